@@ -1,0 +1,245 @@
+#include "engine/core/SceneManager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <future>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+struct ParsedScene {
+    bool ok = false;
+    std::string error;
+    Json data;
+};
+
+struct Request {
+    std::string name;
+    int buildIndex = -1;
+    LoadSceneMode mode = LoadSceneMode::Single;
+    bool unload = false;
+    std::shared_ptr<AsyncOperation> op;
+    std::shared_ptr<std::atomic<float>> progress;
+    std::future<ParsedScene> work;
+};
+
+std::vector<std::string> g_buildList;
+std::vector<std::unique_ptr<Scene>> g_scenes;
+Scene* g_active = nullptr;
+std::deque<Request> g_requests;
+std::function<void(const Json&)> g_prefetch;
+bool g_waitForLoads = false;
+
+Scene& Persistent() {
+    static Scene* s = [] {
+        auto* scene = new Scene();  // lives for the whole run
+        scene->name = "DontDestroyOnLoad";
+        return scene;
+    }();
+    return *s;
+}
+
+std::string ScenePath(const std::string& name) {
+    std::string found = Assets::Find("Scenes/" + name, {".json"});
+    return found.empty() ? Assets::Root() + "/Scenes/" + name + ".json" : found;
+}
+
+bool Resolve(const SceneId& id, std::string& name, int& index) {
+    if (const int* i = std::get_if<int>(&id)) {
+        name = SceneManager::NameOfBuildIndex(*i);
+        index = *i;
+        if (name.empty()) {
+            Log::Error("Cannot load scene with build index " + std::to_string(*i) + ": the build list has " +
+                       std::to_string(g_buildList.size()) + " scenes");
+            return false;
+        }
+        return true;
+    }
+    name = std::get<std::string>(id);
+    index = SceneManager::BuildIndexOf(name);
+    if (index < 0) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the build list");
+        return false;
+    }
+    return true;
+}
+
+ParsedScene ReadScene(const std::string& path, std::shared_ptr<std::atomic<float>> progress,
+                      std::function<void(const Json&)> prefetch) {
+    ParsedScene out;
+    out.ok = scenefile::ReadJsonFile(path, out.data, out.error);
+    progress->store(0.5f);
+    try {
+        if (out.ok && prefetch) prefetch(out.data);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Pictures of [") + path + "] couldn't be prepared: " + e.what());
+    }
+    progress->store(0.9f);
+    return out;
+}
+
+void UnloadNow(Scene* scene) {
+    auto it = std::find_if(g_scenes.begin(), g_scenes.end(), [scene](const auto& p) { return p.get() == scene; });
+    if (it == g_scenes.end()) return;
+    std::unique_ptr<Scene> owned = std::move(*it);
+    g_scenes.erase(it);
+    for (Object* r : owned->GetRootObjects()) World::DestroyNow(r);
+    owned->MarkLoaded(false);
+    if (g_active == scene) g_active = g_scenes.empty() ? nullptr : g_scenes.front().get();
+    SceneManager::sceneUnloaded.Raise(owned.get());
+}
+
+void Activate(Request& r, ParsedScene parsed) {
+    if (!parsed.ok) {
+        Log::Error("Scene '" + r.name + "' couldn't be loaded: " + parsed.error);
+        r.op->MarkDone();
+        return;
+    }
+    if (r.mode == LoadSceneMode::Single) {
+        while (!g_scenes.empty()) UnloadNow(g_scenes.back().get());
+    }
+    auto scene = std::make_unique<Scene>();
+    scene->name = r.name;
+    scene->buildIndex = r.buildIndex;
+    Scene* raw = scene.get();
+    LoadContext ctx;
+    ctx.source = ScenePath(r.name);
+    const Json& objects = parsed.data.contains("objects") ? parsed.data["objects"] : Json::array();
+    for (const Json& spec : objects) {
+        std::unique_ptr<Object> obj = scenefile::BuildObject(spec, ctx);
+        if (!obj) continue;
+        ctx.roots.push_back(obj.get());
+        raw->AdoptRoot(std::move(obj));
+    }
+    ctx.RunFixups();
+    raw->MarkLoaded(true);
+    g_scenes.push_back(std::move(scene));
+    Scene* previous = g_active;
+    if (r.mode == LoadSceneMode::Single || !g_active) g_active = raw;
+    if (g_active != previous) SceneManager::activeSceneChanged.Raise(previous, g_active);
+    for (Object* root : raw->GetRootObjects())
+        if (root->activeSelf()) World::Activate(root);
+    Log::Info("Scene loaded: " + raw->name + " (build index " + std::to_string(raw->buildIndex) + ")");
+    SceneManager::sceneLoaded.Raise(raw, r.mode);
+    r.op->MarkDone();
+}
+
+}  // namespace
+
+bool SceneManager::LoadBuildList() {
+    Json data;
+    std::string error;
+    if (!scenefile::ReadJsonFile(Assets::Root() + "/Scenes/BuildList.json", data, error)) {
+        Log::Error("The scene build list couldn't be read: " + error);
+        return false;
+    }
+    std::vector<std::string> names;
+    for (const Json& n : data.value("scenes", Json::array()))
+        if (n.is_string()) names.push_back(n.get<std::string>());
+    SetBuildList(std::move(names));
+    return true;
+}
+
+void SceneManager::SetBuildList(std::vector<std::string> names) { g_buildList = std::move(names); }
+int SceneManager::sceneCountInBuildSettings() { return int(g_buildList.size()); }
+std::string SceneManager::NameOfBuildIndex(int index) {
+    return index >= 0 && index < int(g_buildList.size()) ? g_buildList[index] : std::string();
+}
+int SceneManager::BuildIndexOf(const std::string& name) {
+    auto it = std::find(g_buildList.begin(), g_buildList.end(), name);
+    return it == g_buildList.end() ? -1 : int(it - g_buildList.begin());
+}
+
+Scene* SceneManager::GetActiveScene() { return g_active; }
+bool SceneManager::SetActiveScene(Scene* scene) {
+    if (!scene || !scene->isLoaded() || scene == &Persistent()) return false;
+    Scene* previous = g_active;
+    g_active = scene;
+    if (previous != scene) activeSceneChanged.Raise(previous, scene);
+    return true;
+}
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    for (auto& s : g_scenes)
+        if (s->name == name) return s.get();
+    return nullptr;
+}
+int SceneManager::sceneCount() { return int(g_scenes.size()); }
+Scene* SceneManager::GetSceneAt(int index) {
+    return index >= 0 && index < int(g_scenes.size()) ? g_scenes[index].get() : nullptr;
+}
+Scene* SceneManager::PersistentScene() { return &Persistent(); }
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const SceneId& id, LoadSceneMode mode) {
+    Request r;
+    if (!Resolve(id, r.name, r.buildIndex)) return nullptr;
+    r.mode = mode;
+    r.op = std::make_shared<AsyncOperation>();
+    r.progress = std::make_shared<std::atomic<float>>(0.f);
+    r.work = std::async(std::launch::async, ReadScene, ScenePath(r.name), r.progress, g_prefetch);
+    auto op = r.op;
+    g_requests.push_back(std::move(r));
+    return op;
+}
+
+bool SceneManager::LoadScene(const SceneId& id, LoadSceneMode mode) { return LoadSceneAsync(id, mode) != nullptr; }
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+    if (!GetSceneByName(name)) {
+        Log::Error("Scene '" + name + "' couldn't be unloaded because it is not loaded");
+        return nullptr;
+    }
+    Request r;
+    r.name = name;
+    r.unload = true;
+    r.op = std::make_shared<AsyncOperation>();
+    auto op = r.op;
+    g_requests.push_back(std::move(r));
+    return op;
+}
+
+bool SceneManager::IsLoading() { return !g_requests.empty(); }
+void SceneManager::SetWaitForLoads(bool wait) { g_waitForLoads = wait; }
+
+void SceneManager::Process() {
+    // Requests finish in the order they were made.
+    while (!g_requests.empty()) {
+        Request& r = g_requests.front();
+        if (r.unload) {
+            if (Scene* s = GetSceneByName(r.name)) UnloadNow(s);
+            r.op->MarkDone();
+        } else {
+            r.op->SetProgress(r.progress->load());
+            if (g_waitForLoads) r.work.wait();
+            if (r.work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+            Activate(r, r.work.get());
+        }
+        g_requests.pop_front();
+    }
+}
+
+void SceneManager::FinishPendingLoads() {
+    while (!g_requests.empty()) {
+        Request& r = g_requests.front();
+        if (!r.unload) r.work.wait();
+        Process();
+    }
+}
+
+void SceneManager::SetPrefetchHook(std::function<void(const Json&)> hook) { g_prefetch = std::move(hook); }
+
+void SceneManager::Shutdown() {
+    for (auto& r : g_requests)
+        if (r.work.valid()) r.work.wait();
+    g_requests.clear();
+    while (!g_scenes.empty()) UnloadNow(g_scenes.back().get());
+    for (Object* r : Persistent().GetRootObjects()) World::DestroyNow(r);
+    g_active = nullptr;
+}
+
+}  // namespace engine

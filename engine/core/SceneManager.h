@@ -1,0 +1,83 @@
+// Scenes by name or build index: the build list is one file (assets/Scenes/BuildList.json),
+// each scene one file (assets/Scenes/NAME.json). A background load reads and parses the
+// file and decodes its pictures on a worker thread; the frame loop then creates the
+// scene's objects on the main thread, runs their Awake and OnEnable, raises sceneLoaded,
+// and only then reports the operation done.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Scene.h"
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+enum class LoadSceneMode { Single, Additive };
+
+class AsyncOperation {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+
+    // Engine internals.
+    void SetProgress(float p) { progress_ = p; }
+    void MarkDone() {
+        progress_ = 1;
+        done_ = true;
+    }
+
+private:
+    float progress_ = 0;
+    bool done_ = false;
+};
+
+using SceneId = std::variant<int, std::string>;
+
+class SceneManager {
+public:
+    static bool LoadBuildList();  // from assets/Scenes/BuildList.json
+    static void SetBuildList(std::vector<std::string> names);
+    static int sceneCountInBuildSettings();
+    static std::string NameOfBuildIndex(int index);  // "" when out of range
+    static int BuildIndexOf(const std::string& name);  // -1 when absent
+
+    static Scene* GetActiveScene();
+    static bool SetActiveScene(Scene* scene);
+    static Scene* GetSceneByName(const std::string& name);
+    static int sceneCount();
+    static Scene* GetSceneAt(int index);
+    // The scene that holds objects kept across scene replacement.
+    static Scene* PersistentScene();
+
+    // Replaces (Single) or adds to (Additive) the loaded scenes at the start of the next frame.
+    // Returns false, with a log line, when the scene is not in the build list.
+    static bool LoadScene(const SceneId& scene, LoadSceneMode mode = LoadSceneMode::Single);
+    // Loads in the background; null, with a log line, when the scene is not in the build list.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const SceneId& scene,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+    static bool IsLoading();
+    // With a fixed time step (tests, headless runs) a frame waits for the loading thread, so a
+    // load takes the same game time however fast the machine is.
+    static void SetWaitForLoads(bool wait);
+
+    static inline Event<Scene*, LoadSceneMode> sceneLoaded;
+    static inline Event<Scene*> sceneUnloaded;
+    static inline Event<Scene*, Scene*> activeSceneChanged;
+
+    // Called by the frame loop once per frame: finishes loads and unloads that are ready.
+    static void Process();
+    // Blocks until every pending load is done (tests and start-up only).
+    static void FinishPendingLoads();
+    // Unloads everything, the persistent scene included (end of the run).
+    static void Shutdown();
+    // Runs on the loading thread with the parsed scene file, to decode its pictures early.
+    static void SetPrefetchHook(std::function<void(const Json&)> hook);
+};
+
+}  // namespace engine

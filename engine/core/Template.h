@@ -1,0 +1,55 @@
+// Object templates: object trees kept as data, loaded once from a template file and
+// copied with Object::Instantiate. A template's objects never run; only copies do.
+//
+// File format (comments allowed):
+//   { "name": "Panel", "tag": "Untagged", "active": true,
+//     "rect": { "anchorMin": [0,0], "anchorMax": [1,1], "pivot": [0.5,0.5],
+//               "anchoredPosition": [0,0], "sizeDelta": [0,0] },      // or "position": [x,y,z]
+//     "scale": [1,1,1], "rotation": 0,
+//     "components": [ { "type": "Image", "sprite": "Art/Home/background", "enabled": true } ],
+//     "children": [ ... ],
+//     "template": "Prefabs/Button" }   // start from another template, then apply what is given
+// A scene file is { "objects": [ ...object... ] }.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+class Template {
+public:
+    Template() = default;
+    Template(const Object* root, std::string path) : root_(root), path_(std::move(path)) {}
+    const Object* root() const { return root_; }
+    const std::string& path() const { return path_; }
+    explicit operator bool() const { return root_ != nullptr; }
+    bool operator==(const Template& other) const { return root_ == other.root_; }
+
+    // The template at this resource path (cached); empty, with a log line, when there is none.
+    static Template Load(const std::string& path);
+    static void ClearCache();
+
+private:
+    const Object* root_ = nullptr;
+    std::string path_;
+};
+
+namespace scenefile {
+// Builds one object tree from its description; references resolve when `context` runs its fixups.
+std::unique_ptr<Object> BuildObject(const Json& spec, LoadContext& context);
+// Reads a JSON file (comments allowed). False, with a log line, when missing or malformed.
+bool ReadJsonFile(const std::string& fullPath, Json& out, std::string& error);
+}  // namespace scenefile
+
+template <>
+struct FieldIO<Template> {
+    static void Read(const Json& j, Template& value, LoadContext& context);
+    static void Remap(Template&, CloneContext&) {}
+    static void Write(Json& out, const Template& value) {
+        out = value ? Json(value.path()) : Json(nullptr);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,273 @@
+#include "engine/io/Resources.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+namespace engine {
+namespace {
+
+struct SpriteMeta {
+    Vec2 pivot{0.5f, 0.5f};
+    Border border;
+    float pixelsPerUnit = 100;
+    int width = 0, height = 0;
+};
+
+struct FolderMeta {
+    std::string atlas;
+    std::vector<std::string> exclude;
+    SpriteMeta defaults;
+    std::unordered_map<std::string, SpriteMeta> sprites;
+};
+
+std::mutex g_mutex;  // guards the caches below; the loading thread decodes pictures too
+std::unordered_map<std::string, SpritePtr> g_sprites;
+std::unordered_map<std::string, SpriteAtlasPtr> g_atlases;
+std::unordered_map<std::string, FolderMeta> g_folders;
+std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> g_records;
+struct Decoded {
+    SDL_Surface* surface = nullptr;
+    float shrink = 1;  // drawn size / asked size
+};
+std::unordered_map<std::string, Decoded> g_decoded;
+int g_maxTextureSide = 0;
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void ReadMeta(const Json& j, SpriteMeta& m) {
+    if (!j.is_object()) return;
+    if (auto p = j.find("pivot"); p != j.end() && p->is_array() && p->size() == 2)
+        m.pivot = {(*p)[0].get<float>(), (*p)[1].get<float>()};
+    if (auto b = j.find("border"); b != j.end() && b->is_array() && b->size() == 4)
+        m.border = {(*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>()};
+    if (auto s = j.find("size"); s != j.end() && s->is_array() && s->size() == 2)
+        m.width = (*s)[0].get<int>(), m.height = (*s)[1].get<int>();
+    m.pixelsPerUnit = j.value("pixelsPerUnit", m.pixelsPerUnit);
+}
+
+// Call with g_mutex held.
+const FolderMeta& Folder(const std::string& folder) {
+    if (auto it = g_folders.find(folder); it != g_folders.end()) return it->second;
+    FolderMeta meta;
+    const std::string file = Assets::Root() + "/" + folder + "/sprites.json";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        Json j;
+        std::string error;
+        if (!scenefile::ReadJsonFile(file, j, error)) {
+            Log::Error("Sprite settings couldn't be read: " + error);
+        } else {
+            try {
+                if (j.contains("atlas") && j["atlas"].is_string()) meta.atlas = j["atlas"];
+                for (const Json& e : j.value("exclude", Json::array())) meta.exclude.push_back(e.get<std::string>());
+                if (j.contains("defaults")) ReadMeta(j["defaults"], meta.defaults);
+                const Json sprites = j.value("sprites", Json::object());
+                for (auto& [name, s] : sprites.items()) {
+                    SpriteMeta m = meta.defaults;
+                    ReadMeta(s, m);
+                    meta.sprites[name] = m;
+                }
+            } catch (const std::exception& e) {
+                Log::Error("Sprite settings [" + file + "] are malformed: " + e.what());
+            }
+        }
+    }
+    return g_folders[folder] = std::move(meta);
+}
+
+SpriteMeta MetaOf(const std::string& path) {
+    const FolderMeta& f = Folder(FolderOf(path));
+    auto it = f.sprites.find(NameOf(path));
+    return it == f.sprites.end() ? f.defaults : it->second;
+}
+
+std::string DecodeKey(const std::string& file, int w, int h) {
+    return file + "@" + std::to_string(w) + "x" + std::to_string(h);
+}
+
+SDL_Surface* DecodeAt(const std::string& file, int w, int h) {
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0) {
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+        if (!rw) return nullptr;
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+        return s;
+    }
+    return IMG_Load(file.c_str());
+}
+
+// Decodes a picture, no larger than the device's limit on a side.
+Decoded Decode(const std::string& file, int w, int h) {
+    SDL_Surface* s = DecodeAt(file, w, h);
+    const int limit = g_maxTextureSide;
+    if (!s || limit <= 0 || (s->w <= limit && s->h <= limit)) return {s, 1};
+    const float k = float(limit) / float(std::max(s->w, s->h));
+    const int sw = std::max(1, int(s->w * k + 0.5f)), sh = std::max(1, int(s->h * k + 0.5f));
+    SDL_Surface* smaller = nullptr;
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0) {
+        smaller = DecodeAt(file, sw, sh);
+    } else if ((smaller = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32))) {
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(s, nullptr, smaller, nullptr);
+    }
+    if (!smaller) return {s, 1};
+    const float shrink = float(smaller->w) / float(s->w);
+    SDL_FreeSurface(s);
+    return {smaller, shrink};
+}
+
+// Call without g_mutex held: decoding is slow.
+Decoded TakeOrDecode(const std::string& file, int w, int h) {
+    const std::string key = DecodeKey(file, w, h);
+    {
+        std::lock_guard lock(g_mutex);
+        if (auto it = g_decoded.find(key); it != g_decoded.end()) {
+            Decoded d = it->second;
+            g_decoded.erase(it);
+            return d;
+        }
+    }
+    return Decode(file, w, h);
+}
+
+SpritePtr MakeSprite(const std::string& path) {
+    const std::string file = Assets::Find(path, {".svg", ".png"});
+    if (file.empty()) return nullptr;
+    SpriteMeta meta;
+    {
+        std::lock_guard lock(g_mutex);
+        meta = MetaOf(path);
+    }
+    const Decoded decoded = TakeOrDecode(file, meta.width, meta.height);
+    SDL_Surface* surface = decoded.surface;
+    if (!surface) {
+        Log::Error("The picture [" + file + "] couldn't be decoded: " + IMG_GetError());
+        return nullptr;
+    }
+    auto texture = Texture::FromSurface(surface, path);
+    auto sprite = std::make_shared<Sprite>();
+    // A picture drawn smaller than asked keeps its size on screen.
+    meta.pixelsPerUnit *= decoded.shrink;
+    sprite->texture = texture;
+    sprite->rect = {0, 0, float(surface->w), float(surface->h)};
+    sprite->pivot = meta.pivot;
+    sprite->border = meta.border;
+    sprite->pixelsPerUnit = meta.pixelsPerUnit;
+    sprite->name = NameOf(path);
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    return sprite;
+}
+
+void CollectStrings(const Json& j, std::vector<std::string>& out) {
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        if (!s.empty() && s[0] != '#' && s.find('/') != std::string::npos) out.push_back(s);
+    } else if (j.is_structured()) {
+        for (const Json& e : j) CollectStrings(e, out);
+    }
+}
+
+}  // namespace
+
+SpritePtr Resources::LoadSprite(const std::string& path) {
+    {
+        std::lock_guard lock(g_mutex);
+        if (auto it = g_sprites.find(path); it != g_sprites.end()) return it->second;
+    }
+    SpritePtr sprite = MakeSprite(path);
+    if (!sprite) {
+        Log::Error("No sprite at path[" + path + "]");
+        return nullptr;
+    }
+    std::lock_guard lock(g_mutex);
+    return g_sprites[path] = sprite;
+}
+
+SpriteAtlasPtr Resources::LoadAtlas(const std::string& path) {
+    {
+        std::lock_guard lock(g_mutex);
+        if (auto it = g_atlases.find(path); it != g_atlases.end()) return it->second;
+    }
+    const std::string folder = FolderOf(path);
+    FolderMeta meta;
+    {
+        std::lock_guard lock(g_mutex);
+        meta = Folder(folder);
+    }
+    if (meta.atlas != path) {
+        Log::Error("No sprite atlas at path[" + path + "]");
+        return nullptr;
+    }
+    auto atlas = std::make_shared<SpriteAtlas>();
+    atlas->name = path;
+    for (const std::string& spritePath : Assets::ListFolder(folder, {".svg", ".png"})) {
+        const std::string name = NameOf(spritePath);
+        if (std::find(meta.exclude.begin(), meta.exclude.end(), name) != meta.exclude.end()) continue;
+        if (SpritePtr s = LoadSprite(spritePath)) atlas->sprites[name] = s;
+    }
+    std::lock_guard lock(g_mutex);
+    return g_atlases[path] = atlas;
+}
+
+bool Resources::LoadText(const std::string& path, std::string& out) {
+    const std::string file = Assets::Find(path, {"", ".json", ".txt"});
+    return !file.empty() && Assets::ReadText(file, out);
+}
+
+void Resources::PrefetchPictures(const Json& fileData) {
+    std::vector<std::string> names;
+    CollectStrings(fileData, names);
+    for (const std::string& path : names) {
+        const std::string file = Assets::Find(path, {".svg", ".png"});
+        if (file.empty()) continue;
+        SpriteMeta meta;
+        {
+            std::lock_guard lock(g_mutex);
+            if (g_sprites.count(path)) continue;
+            meta = MetaOf(path);
+            if (g_decoded.count(DecodeKey(file, meta.width, meta.height))) continue;
+        }
+        Decoded d = Decode(file, meta.width, meta.height);
+        if (!d.surface) continue;
+        std::lock_guard lock(g_mutex);
+        auto [it, added] = g_decoded.emplace(DecodeKey(file, meta.width, meta.height), d);
+        if (!added) SDL_FreeSurface(d.surface);
+    }
+}
+
+void Resources::SetMaxTextureSide(int pixels) { g_maxTextureSide = pixels; }
+
+void Resources::Clear() {
+    std::lock_guard lock(g_mutex);
+    g_sprites.clear();
+    g_atlases.clear();
+    g_folders.clear();
+    g_records.clear();
+    for (auto& [k, d] : g_decoded) SDL_FreeSurface(d.surface);
+    g_decoded.clear();
+}
+
+std::shared_ptr<const void> Resources::FindRecord(std::type_index type, const std::string& path) {
+    std::lock_guard lock(g_mutex);
+    auto it = g_records.find({type, path});
+    return it == g_records.end() ? nullptr : it->second;
+}
+
+void Resources::StoreRecord(std::type_index type, const std::string& path, std::shared_ptr<const void> record) {
+    std::lock_guard lock(g_mutex);
+    g_records[{type, path}] = std::move(record);
+}
+
+}  // namespace engine

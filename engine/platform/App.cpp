@@ -1,0 +1,255 @@
+#include "engine/platform/App.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/anim/Tween.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIRenderer.h"
+
+namespace engine {
+
+struct App::Native {
+    SDL_Window* window = nullptr;
+    SDL_Surface* canvas = nullptr;  // headless: the frame is drawn into this surface
+    SDL_Renderer* device = nullptr;
+    std::string pendingScreenshot;
+    bool fullscreen = false;
+};
+
+namespace {
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+App::App() : native_(std::make_unique<Native>()) {}
+App::~App() { Shutdown(); }
+
+bool App::Init(const AppConfig& config) {
+    config_ = config;
+    if (config.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Error(std::string("The video system couldn't start: ") + SDL_GetError());
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    if (config.headless) {
+        // No window at all: the software renderer draws straight into a surface of the
+        // asked size, so nothing on the host (display size, window manager) can change it.
+        native_->canvas = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (native_->canvas) native_->device = SDL_CreateSoftwareRenderer(native_->canvas);
+    } else {
+        native_->window =
+            SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                             config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!native_->window) {
+            Log::Error(std::string("The window couldn't be opened: ") + SDL_GetError());
+            SDL_Quit();
+            return false;
+        }
+        native_->device = SDL_CreateRenderer(native_->window, -1, SDL_RENDERER_ACCELERATED);
+        if (!native_->device) native_->device = SDL_CreateRenderer(native_->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!native_->device) {
+        Log::Error(std::string("No renderer: ") + SDL_GetError());
+        if (native_->window) SDL_DestroyWindow(native_->window);
+        if (native_->canvas) SDL_FreeSurface(native_->canvas);
+        SDL_Quit();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(native_->device, SDL_BLENDMODE_BLEND);
+    renderer_ = std::make_unique<Renderer>(native_->device);
+    // The software device cannot map larger textures onto slanted geometry.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(native_->device, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        Resources::SetMaxTextureSide(1024);
+    Screen::SetSize(renderer_->outputWidth(), renderer_->outputHeight());
+
+    if (!config.assetsDir.empty()) Assets::SetRoot(config.assetsDir);
+    dataDir_ = config.dataDir;
+    if (dataDir_.empty()) {
+        if (char* pref = SDL_GetPrefPath("Mebo", "Cupcake")) {
+            dataDir_ = pref;
+            SDL_free(pref);
+            if (!dataDir_.empty() && dataDir_.back() == '/') dataDir_.pop_back();
+        } else {
+            dataDir_ = ".";
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    Paths::SetPersistentDataPath(dataDir_);
+    Prefs::Open(dataDir_ + "/prefs.json");
+
+    Time::Reset();
+    Random::Seed(config.seeded ? config.seed : uint64_t(NowNs()));
+    SceneManager::SetPrefetchHook([](const Json& data) { Resources::PrefetchPictures(data); });
+    SceneManager::LoadBuildList();
+    SceneManager::SetWaitForLoads(config.fixedStep > 0);
+    current_ = this;
+    initialised_ = true;
+    quit_ = false;
+    return true;
+}
+
+void App::Shutdown() {
+    if (!initialised_) return;
+    initialised_ = false;
+    World::ApplicationQuit();
+    SceneManager::Shutdown();
+    World::FlushDestroyed();
+    Tweens::Clear();
+    EventSystem::Reset();
+    Template::ClearCache();
+    Resources::Clear();
+    Prefs::Close();
+    renderer_.reset();
+    if (native_->device) SDL_DestroyRenderer(native_->device);
+    if (native_->window) SDL_DestroyWindow(native_->window);
+    if (native_->canvas) SDL_FreeSurface(native_->canvas);
+    native_->device = nullptr;
+    native_->window = nullptr;
+    native_->canvas = nullptr;
+    IMG_Quit();
+    SDL_Quit();
+    if (current_ == this) current_ = nullptr;
+}
+
+void App::PollEvents() {
+    SDL_Event e;
+    int winW = Screen::width(), winH = Screen::height();
+    if (native_->window) SDL_GetWindowSize(native_->window, &winW, &winH);
+    const float sx = float(Screen::width()) / float(winW > 0 ? winW : 1);
+    const float sy = float(Screen::height()) / float(winH > 0 ? winH : 1);
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    Screen::SetSize(renderer_->outputWidth(), renderer_->outputHeight());
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    World::ApplicationFocus(true);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    World::ApplicationFocus(false);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: World::ApplicationPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: World::ApplicationPause(false); break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::PressBack();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Input::PointerDown(0, {e.button.x * sx, e.button.y * sy});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                    Input::PointerMove(0, {e.motion.x * sx, e.motion.y * sy});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Input::PointerUp(0, {e.button.x * sx, e.button.y * sy});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const int id = int(e.tfinger.fingerId % 1000) + 1;
+                if (!Screen::multiTouchEnabled() && id != 1 && e.type == SDL_FINGERDOWN) break;
+                const Vec2 p{e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
+                if (e.type == SDL_FINGERDOWN) Input::PointerDown(id, p);
+                if (e.type == SDL_FINGERMOTION) Input::PointerMove(id, p);
+                if (e.type == SDL_FINGERUP) Input::PointerUp(id, p);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void App::Frame(float seconds) {
+    PollEvents();
+    Time::Advance(config_.fixedStep > 0 ? config_.fixedStep : seconds);
+    SceneManager::Process();
+    Canvas::LayoutAll();
+    World::Update();
+    Tweens::Update();
+    World::LateUpdate();
+    Canvas::LayoutAll();
+
+    const Camera* cam = Camera::main();
+    renderer_->Begin(cam ? cam->backgroundColor : Color{0.12f, 0.1f, 0.16f, 1});
+    UIRenderer::Render(*renderer_);
+    renderer_->Flush();
+    if (!native_->pendingScreenshot.empty()) {
+        renderer_->SaveScreenshot(native_->pendingScreenshot);
+        native_->pendingScreenshot.clear();
+    }
+    renderer_->Present();
+    if (firstFrameNs_ == 0 && SceneManager::GetActiveScene()) firstFrameNs_ = NowNs();
+
+    World::EndOfFrame();
+    World::FlushDestroyed();
+    Prefs::Flush();
+    Input::BeginFrame();
+}
+
+void App::Run(const std::function<bool()>& beforeFrame) {
+    int64_t last = NowNs();
+    while (!quit_) {
+        if (beforeFrame && !beforeFrame()) break;
+        const int64_t now = NowNs();
+        const float dt = std::min(0.1f, float(now - last) / 1e9f);
+        last = now;
+        Frame(dt);
+        if (!config_.headless && Screen::targetFrameRate() > 0) {
+            const int64_t frameNs = 1000000000LL / Screen::targetFrameRate();
+            const int64_t spent = NowNs() - now;
+            if (spent < frameNs) std::this_thread::sleep_for(std::chrono::nanoseconds(frameNs - spent));
+        }
+    }
+}
+
+bool App::SaveScreenshot(const std::string& path) {
+    // The back buffer after a present is undefined on some devices: draw the frame again.
+    renderer_->Begin(Camera::main() ? Camera::main()->backgroundColor : Color{0.12f, 0.1f, 0.16f, 1});
+    Canvas::LayoutAll();
+    UIRenderer::Render(*renderer_);
+    return renderer_->SaveScreenshot(path);
+}
+
+void App::ToggleFullscreen() {
+    if (!native_->window) return;
+    native_->fullscreen = !native_->fullscreen;
+    SDL_SetWindowFullscreen(native_->window, native_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// The running engine: the SDL window and renderer, the frame loop and its phases.
+//   input -> SceneManager loads -> Update, routines, tweens -> LateUpdate -> layout ->
+//   draw -> end-of-frame routines -> destroys -> preferences on disk
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Renderer;
+
+struct AppConfig {
+    bool headless = false;  // offscreen video, software renderer, silent audio, fixed step
+    int width = 472, height = 1024;
+    std::string title = "Cupcake";
+    std::string dataDir;  // preferences, cache, snapshots; empty: the user's data folder
+    uint64_t seed = 0;
+    bool seeded = false;
+    float fixedStep = 0;  // seconds per frame; 0: real time
+    std::string assetsDir;  // empty: the built-in assets folder
+};
+
+class App {
+public:
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Opens the window and starts the engine's services. False, logged, when that fails.
+    bool Init(const AppConfig& config);
+    void Shutdown();
+    static App* Current() { return current_; }
+
+    // One frame of `seconds` (the fixed step when configured).
+    void Frame(float seconds);
+    // Frames at the target frame rate until Quit(); `beforeFrame` may stop the loop by returning false.
+    void Run(const std::function<bool()>& beforeFrame = {});
+    void Quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // Saves the next drawn frame to `path` (as PNG), or the last one at once when `now`.
+    bool SaveScreenshot(const std::string& path);
+    void ToggleFullscreen();
+    const AppConfig& config() const { return config_; }
+    const std::string& dataDir() const { return dataDir_; }
+    Renderer* renderer() const { return renderer_.get(); }
+    int64_t firstFrameTicks() const { return firstFrameNs_; }
+
+private:
+    void PollEvents();
+    static inline App* current_ = nullptr;
+    AppConfig config_;
+    std::string dataDir_;
+    struct Native;
+    std::unique_ptr<Native> native_;
+    std::unique_ptr<Renderer> renderer_;
+    bool quit_ = false;
+    bool initialised_ = false;
+    int64_t firstFrameNs_ = 0;
+};
+
+}  // namespace engine

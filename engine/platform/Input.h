@@ -1,0 +1,28 @@
+// Keys and pointers as the frame loop saw them this frame. Mouse and touch both arrive as
+// pointers (the mouse is pointer 0); the device back key is Escape or AC_BACK.
+#pragma once
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class Input {
+public:
+    static bool BackKeyDown() { return backDown_; }
+    static bool PointerDownThisFrame() { return pointerDown_; }
+    static bool PointerUpThisFrame() { return pointerUp_; }
+    static bool PointerHeld() { return pointerHeld_; }
+    static Vec2 pointerPosition() { return pointerPosition_; }  // screen pixels, origin top-left
+
+    // Frame loop and automation.
+    static void BeginFrame() { backDown_ = pointerDown_ = pointerUp_ = false; }
+    static void PressBack() { backDown_ = true; }
+    static void PointerDown(int id, Vec2 p);
+    static void PointerMove(int id, Vec2 p);
+    static void PointerUp(int id, Vec2 p);
+
+private:
+    static inline bool backDown_ = false, pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
+    static inline Vec2 pointerPosition_;
+};
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+Renderer::Renderer(SDL_Renderer* device) : device_(device) {
+    current_ = this;
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+Renderer::~Renderer() {
+    if (current_ == this) current_ = nullptr;
+}
+
+int Renderer::outputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(device_, &w, &h);
+    return w;
+}
+
+int Renderer::outputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(device_, &w, &h);
+    return h;
+}
+
+void Renderer::Begin(Color c) {
+    batches_ = quads_ = 0;
+    SDL_GetRendererOutputSize(device_, &outputWidth_, &outputHeight_);
+    auto to8 = [](float f) { return Uint8(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+    SDL_SetRenderDrawColor(device_, to8(c.r), to8(c.g), to8(c.b), 255);
+    SDL_RenderClear(device_);
+}
+
+namespace {
+struct ClipVertex {
+    Vec2 p, uv;
+};
+
+// Clips a convex polygon to one side of an axis line (Sutherland-Hodgman).
+int ClipAgainst(const ClipVertex* in, int n, ClipVertex* out, int axis, float limit, bool keepBelow) {
+    int m = 0;
+    auto inside = [&](const ClipVertex& v) {
+        const float c = axis == 0 ? v.p.x : v.p.y;
+        return keepBelow ? c <= limit : c >= limit;
+    };
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& a = in[i];
+        const ClipVertex& b = in[(i + 1) % n];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out[m++] = a;
+        if (ia != ib) {
+            const float ca = axis == 0 ? a.p.x : a.p.y, cb = axis == 0 ? b.p.x : b.p.y;
+            const float t = (limit - ca) / (cb - ca);
+            out[m++] = {a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t};
+        }
+    }
+    return m;
+}
+}  // namespace
+
+void Renderer::DrawQuad(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
+    // Geometry reaching far outside the target is clipped here: the software device
+    // mis-handles it, and what cannot be seen costs nothing to skip.
+    const float w = float(outputWidth_), h = float(outputHeight_);
+    bool allInside = true;
+    for (int i = 0; i < 4; ++i)
+        if (corners[i].x < 0 || corners[i].y < 0 || corners[i].x > w || corners[i].y > h) allInside = false;
+    ClipVertex a[12], b[12];
+    int n = 4;
+    for (int i = 0; i < 4; ++i) a[i] = {corners[i], uvs[i]};
+    if (!allInside) {
+        n = ClipAgainst(a, n, b, 0, 0, false);
+        n = ClipAgainst(b, n, a, 0, w, true);
+        n = ClipAgainst(a, n, b, 1, 0, false);
+        n = ClipAgainst(b, n, a, 1, h, true);
+        if (n < 3) return;
+    }
+    SDL_Texture* t = texture ? texture->native() : nullptr;
+    if (t != batchTexture_ && !vertices_.empty()) Flush();
+    batchTexture_ = t;
+    auto to8 = [](float f) { return (unsigned char)(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+    const unsigned char r = to8(color.r), g = to8(color.g), bl = to8(color.b), al = to8(color.a);
+    const int base = int(vertices_.size());
+    for (int i = 0; i < n; ++i) vertices_.push_back({a[i].p.x, a[i].p.y, r, g, bl, al, a[i].uv.x, a[i].uv.y});
+    for (int i = 1; i + 1 < n; ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + i);
+        indices_.push_back(base + i + 1);
+    }
+    ++quads_;
+}
+
+void Renderer::Flush() {
+    if (vertices_.empty()) return;
+    static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "vertex layout must match the device's");
+    SDL_RenderGeometry(device_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
+                       int(vertices_.size()), indices_.data(), int(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+    ++batches_;
+}
+
+void Renderer::Present() {
+    Flush();
+    batchesLastFrame_ = batches_;
+    quadsLastFrame_ = quads_;
+    SDL_RenderPresent(device_);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    Flush();
+    const int w = outputWidth(), h = outputHeight();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(device_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+    if (ok) {
+        // The frame is opaque; drop whatever alpha the device left behind.
+        auto* px = static_cast<Uint8*>(s->pixels);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) px[y * s->pitch + x * 4 + 3] = 255;
+        ok = IMG_SavePNG(s, path.c_str()) == 0;
+    }
+    if (!ok) Log::Error("Cannot save the screenshot [" + path + "]: " + SDL_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace engine

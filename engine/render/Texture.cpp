@@ -1,0 +1,43 @@
+#include "engine/render/Texture.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/io/Resources.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+Texture::Texture(SDL_Texture* texture, int width, int height, std::string name)
+    : texture_(texture), width_(width), height_(height), name_(std::move(name)) {}
+
+Texture::~Texture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {
+    Renderer* r = Renderer::Current();
+    if (!surface || !r) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r->device(), surface);
+    if (!t) {
+        Log::Error("Cannot make a texture of [" + name + "]: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return std::make_shared<Texture>(t, surface->w, surface->h, std::move(name));
+}
+
+void FieldIO<SpritePtr>::Read(const Json& j, SpritePtr& value, LoadContext& context) {
+    value = nullptr;
+    if (j.is_null()) return;
+    if (!j.is_string()) return fields::ReportBadField(context, "a sprite path", j);
+    value = Resources::LoadSprite(j.get<std::string>());
+}
+
+void FieldIO<SpriteAtlasPtr>::Read(const Json& j, SpriteAtlasPtr& value, LoadContext& context) {
+    value = nullptr;
+    if (j.is_null()) return;
+    if (!j.is_string()) return fields::ReportBadField(context, "an atlas path", j);
+    value = Resources::LoadAtlas(j.get<std::string>());
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// Input played as a person would, one command a line, each after the previous:
+//   wait SECONDS | tap X Y | tap @path/of/object | press X Y | move X Y | release
+//   drag X1 Y1 X2 Y2 SECONDS | back | screenshot FILE | log TEXT | quit
+// Coordinates are window pixels from the top-left corner; "#" starts a comment.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class App;
+class Object;
+
+struct ScriptStep {
+    enum class Kind { Wait, Tap, TapObject, Press, Move, Release, Drag, Back, Screenshot, Log, Quit } kind;
+    Vec2 a, b;
+    double seconds = 0;
+    std::string text;
+    int line = 0;
+};
+
+class ScriptPlayer {
+public:
+    // False with "line N: what is wrong" in `error` when a line cannot be parsed.
+    static bool Parse(const std::string& text, std::vector<ScriptStep>& out, std::string& error);
+    explicit ScriptPlayer(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+    // Feeds this frame's input; call before each frame. False once the script says quit.
+    bool BeforeFrame(App& app);
+    bool finished() const { return next_ >= steps_.size() && phase_ == 0; }
+
+private:
+    bool Start(const ScriptStep& step, App& app);  // true when the step is done at once
+    std::vector<ScriptStep> steps_;
+    size_t next_ = 0;
+    int phase_ = 0;  // 0: idle; 1: waiting; 2: tap pressed, release next frame; 3: dragging
+    double until_ = 0, startedAt_ = 0;
+    Vec2 tapAt_;
+    bool quit_ = false;
+};
+
+// An object by path ("Canvas/Screen/Play") in the loaded scenes, then the persistent ones.
+Object* FindObjectByPath(const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+// Something a canvas draws: a colour, and whether pointers hit it.
+#pragma once
+#include <vector>
+
+#include "engine/core/Fields.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Canvas;
+class Texture;
+
+// What a graphic hands the renderer: screen-space quads (origin top-left).
+struct DrawList {
+    struct Quad {
+        const Texture* texture;
+        Vec2 corners[4];  // bottom-left, top-left, top-right, bottom-right
+        Vec2 uvs[4];
+        Color color;
+    };
+    std::vector<Quad> quads;
+    const Canvas* canvas = nullptr;
+    float alpha = 1;  // the product of the canvas groups above
+    void Add(const Texture* texture, const Vec2 worldCorners[4], const Vec2 uvs[4], Color color);
+};
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+    template <class V>
+    void Fields(V& v) {
+        v("color", color);
+        v("raycastTarget", raycastTarget);
+    }
+    virtual void Emit(DrawList& list) const = 0;
+    // The screen quad that pointers hit, as drawn in the last frame.
+    bool HitLastFrame(Vec2 screenPoint) const;
+
+    // Set by the UI renderer as it draws.
+    void MarkDrawn(bool drawn, const Vec2 screenCorners[4]) {
+        drawn_ = drawn;
+        if (drawn)
+            for (int i = 0; i < 4; ++i) screenCorners_[i] = screenCorners[i];
+    }
+
+private:
+    Vec2 screenCorners_[4]{};
+    bool drawn_ = false;
+};
+
+enum class ImageType { Simple = 0, Sliced = 1 };
+
+class Image : public Graphic {
+    ENGINE_COMPONENT(Image)
+public:
+    SpritePtr sprite;
+    ImageType type = ImageType::Simple;
+    bool preserveAspect = false;
+    bool fillCenter = true;
+    template <class V>
+    void Fields(V& v) {
+        Graphic::Fields(v);
+        v("sprite", sprite);
+        v("imageType", type);
+        v("preserveAspect", preserveAspect);
+        v("fillCenter", fillCenter);
+    }
+    // Makes the rectangle the sprite's own size (in canvas units).
+    void SetNativeSize();
+    void Emit(DrawList& list) const override;
+};
+
+// Keeps a rectangle at an aspect ratio, e.g. a background that covers its parent.
+enum class AspectMode { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2, FitInParent = 3, EnvelopeParent = 4 };
+
+class AspectRatioFitter : public Component {
+    ENGINE_COMPONENT(AspectRatioFitter)
+public:
+    AspectMode aspectMode = AspectMode::EnvelopeParent;
+    float aspectRatio = 1;  // width / height
+    template <class V>
+    void Fields(V& v) {
+        v("aspectMode", aspectMode);
+        v("aspectRatio", aspectRatio);
+    }
+    void Apply();
+
+protected:
+    void Awake() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+};
+
+}  // namespace engine
