@@ -1,0 +1,85 @@
+#include "app/Options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+const char* Usage() {
+    return "usage: cupcake [options]\n"
+           "  --headless            offscreen video, software renderer, silent audio, fixed step of 1/60 s\n"
+           "  --size WxH            window size in pixels (default 472x1024)\n"
+           "  --data-dir DIR        preferences, cache and snapshots (default: the user's data folder)\n"
+           "  --scene NAME          start in this scene instead of \"Start\"\n"
+           "  --seed N              seed of the random source\n"
+           "  --quit-after SECONDS  exit cleanly after this much game time\n"
+           "  --screenshot FILE     save the last frame as PNG at exit\n"
+           "  --script FILE         play input from FILE (see README)\n"
+           "  --log FILE            also write the log to FILE\n"
+           "  --editor              development run: platform forcing and editor log lines\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = std::string(flag) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--editor") {
+            o.editor = true;
+        } else if (flag == "--size") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char extra = 0;
+            if (std::sscanf(v, "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                error = "--size takes WxH, e.g. 472x1024";
+                return false;
+            }
+            o.width = w, o.height = h;
+        } else if (flag == "--data-dir") {
+            if (!value(v)) return false;
+            o.dataDir = v;
+        } else if (flag == "--scene") {
+            if (!value(v)) return false;
+            o.scene = v;
+        } else if (flag == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const unsigned long long n = std::strtoull(v, &end, 10);
+            if (!*v || *end) {
+                error = "--seed takes a whole number";
+                return false;
+            }
+            o.seed = n;
+        } else if (flag == "--quit-after") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const double s = std::strtod(v, &end);
+            if (!*v || *end || s < 0) {
+                error = "--quit-after takes a number of seconds";
+                return false;
+            }
+            o.quitAfter = s;
+        } else if (flag == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshot = v;
+        } else if (flag == "--script") {
+            if (!value(v)) return false;
+            o.script = v;
+        } else if (flag == "--log") {
+            if (!value(v)) return false;
+            o.log = v;
+        } else {
+            error = "unknown option " + std::string(flag);
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,22 @@
+// The game's command line.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    int width = 472, height = 1024;
+    std::string dataDir;
+    std::string scene;
+    std::optional<uint64_t> seed;
+    std::optional<double> quitAfter;  // seconds of game time
+    std::string screenshot;
+    std::string script;
+    std::string log;
+    bool editor = false;
+};
+
+// False with a message in `error` for an unknown flag or a bad value.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* Usage();

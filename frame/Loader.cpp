@@ -1,0 +1,42 @@
+#include "frame/Loader.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Screen.h"
+#include "frame/ScreenLoader.h"
+#include "frame/SettingsManager.h"
+#include "frame/Utils.h"
+
+namespace MeboCore {
+ENGINE_REGISTER_COMPONENT(Loader);
+
+namespace {
+// Creates the manager from its template unless the class already has its instance.
+template <class Manager>
+void CreateOnce(const engine::Template& from, const char* field) {
+    if (Manager::instance) return;
+    if (!from) {
+        engine::Log::Error(std::string("Loader: no template for ") + field);
+        return;
+    }
+    engine::Object::Instantiate(*from.root());
+}
+}  // namespace
+
+void Loader::Awake() {
+    engine::Screen::SetTargetFrameRate(60);
+    engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+    // In this order; each manager makes itself the persistent instance as it is created.
+    CreateOnce<SettingsManager>(settingsManager, "settingsManager");
+    CreateOnce<ScreenLoader>(screenLoader, "screenLoader");
+}
+
+void Loader::Start() {
+    const SettingsManager* settings = SettingsManager::instance;
+    if (settings)
+        for (const engine::Template& t : settings->ExtraSettings().persistentObjects)
+            if (t) engine::Object::Instantiate(*t.root());
+    const engine::Scene* active = engine::SceneManager::GetActiveScene();
+    if (active && active->buildIndex == 0) engine::SceneManager::LoadScene(1);
+}
+
+}  // namespace MeboCore

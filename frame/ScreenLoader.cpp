@@ -1,0 +1,124 @@
+#include "frame/ScreenLoader.h"
+
+#include "engine/anim/Tween.h"
+
+namespace MeboCore {
+ENGINE_REGISTER_COMPONENT(ScreenLoader);
+
+using engine::Object;
+using engine::SceneManager;
+
+engine::Canvas* ScreenLoader::FindSceneCanvas(engine::Scene* scene) {
+    if (!scene) return nullptr;
+    for (Object* root : scene->GetRootObjects())
+        if (root->name == "Canvas" && !root->IsPendingDestroy())
+            if (auto* canvas = root->GetComponentInChildren<engine::Canvas>(true)) return canvas;
+    return nullptr;
+}
+
+void ScreenLoader::MoveToScene(const std::string& sceneName, ScreenTransitionDirection direction, float duration,
+                               ScreenTransition screenTransition, Object* objectToMove) {
+    MoveToSceneInternal(sceneName, duration, screenTransition, objectToMove, direction);
+}
+
+void ScreenLoader::MoveToScene(int sceneIndex, float duration, ScreenTransition screenTransition,
+                               Object* objectToMove) {
+    MoveToSceneInternal(sceneIndex, duration, screenTransition, objectToMove, ScreenTransitionDirection::Right);
+}
+
+void ScreenLoader::MoveToSceneInternal(const engine::SceneId& target, float duration,
+                                       ScreenTransition screenTransition, Object* objectToMove,
+                                       ScreenTransitionDirection direction) {
+    if (IsLoadingScreen) return;
+    if (!currentRoot_) {
+        currentRoot_ = FindSceneCanvas(SceneManager::GetActiveScene());
+        if (!currentRoot_) return;
+    }
+    // A target that is not in the build list would leave the old screen up for good.
+    const int* index = std::get_if<int>(&target);
+    const bool known = index ? !SceneManager::NameOfBuildIndex(*index).empty()
+                             : SceneManager::BuildIndexOf(std::get<std::string>(target)) >= 0;
+    if (!known) {
+        engine::Log::Error(index ? "ScreenLoader: no scene with build index [" + std::to_string(*index) + "]"
+                                 : "ScreenLoader: no scene named [" + std::get<std::string>(target) + "]");
+        return;
+    }
+    Object::DontDestroyOnLoad(currentRoot_->object());
+    IsLoadingScreen = true;
+    load_ = SceneManager::LoadSceneAsync(target);
+    objectToMove_ = objectToMove;
+    if (screenTransition == ScreenTransition::Slide) {
+        if (index) {
+            const engine::Scene* active = SceneManager::GetActiveScene();
+            direction = active && active->buildIndex < *index ? ScreenTransitionDirection::Right
+                                                              : ScreenTransitionDirection::Left;
+        }
+        StartRoutine(SlideRoutine(duration, direction));
+    } else {
+        StartRoutine(InstantRoutine());
+    }
+}
+
+engine::Routine ScreenLoader::InstantRoutine() {
+    co_await engine::Until([this] { return !load_ || load_->isDone(); });
+    nextRoot_ = FindSceneCanvas(SceneManager::GetActiveScene());
+    EndChange();
+    IsLoadingScreen = false;
+}
+
+engine::Routine ScreenLoader::SlideRoutine(float duration, ScreenTransitionDirection direction) {
+    engine::Ref<Object> oldScreen = currentRoot_ ? currentRoot_->object()->GetChild(0) : nullptr;
+    const engine::RenderMode oldMode = currentRoot_ ? currentRoot_->renderMode : engine::RenderMode::ScreenSpaceOverlay;
+    co_await engine::Until([this] { return !load_ || load_->isDone(); });
+
+    // The camera the old root was drawn by went away with its scene.
+    if (oldMode != engine::RenderMode::ScreenSpaceOverlay && currentRoot_)
+        currentRoot_->worldCamera = engine::Camera::main();
+    nextRoot_ = FindSceneCanvas(SceneManager::GetActiveScene());
+    Object* newScreen = nextRoot_ ? nextRoot_->object()->GetChild(0) : nullptr;
+    if (!newScreen || !oldScreen || !currentRoot_) {
+        // Nothing to slide: finish the change rather than leave the loader stuck.
+        EndChange();
+        IsLoadingScreen = false;
+        co_return;
+    }
+    nextRoot_->sortingOrder = currentRoot_->sortingOrder + 1;
+    engine::Canvas::LayoutAll();
+    const float wn = newScreen->transform.size().x, wo = oldScreen->transform.size().x;
+    const bool right = direction == ScreenTransitionDirection::Right;
+    newScreen->transform.SetLocalPosition({right ? wn : -wn, 0, 0});
+    const float oldTarget = right ? -wo : wo;
+
+    if (OnStartLoadingScreenCallback.HasListeners()) OnStartLoadingScreenCallback.Raise(objectToMove_.get());
+
+    engine::TweenOptions oldMove;
+    oldMove.time = duration;
+    oldMove.isLocal = true;
+    engine::Tweens::MoveXTo(oldScreen.get(), oldTarget, oldMove);
+    engine::TweenOptions newMove = oldMove;
+    engine::Ref<ScreenLoader> self(this);
+    newMove.onComplete = [self] {
+        if (!self) return;
+        self->EndChange();
+        IsLoadingScreen = false;
+    };
+    engine::Tweens::MoveXTo(newScreen, 0, newMove);
+}
+
+void ScreenLoader::EndChange() {
+    if (currentRoot_) Object::Destroy(currentRoot_->object());
+    currentRoot_ = nextRoot_;
+    nextRoot_.reset();
+    if (currentRoot_) currentRoot_->sortingOrder -= 1;
+    if (OnEndLoadingScreenCallback.HasListeners()) {
+        OnEndLoadingScreenCallback.Raise(objectToMove_.get());
+        objectToMove_.reset();
+    }
+}
+
+void ScreenLoader::OnDestroy() {
+    if (instance == this) IsLoadingScreen = false;
+    Release(this);
+}
+
+}  // namespace MeboCore
