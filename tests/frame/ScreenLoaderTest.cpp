@@ -1,0 +1,168 @@
+#include "frame/ScreenLoader.h"
+
+#include <gtest/gtest.h>
+
+#include "../TestScenes.h"
+#include "engine/core/Log.h"
+#include "engine/testing/Harness.h"
+
+using namespace MeboCore;
+using engine::Harness;
+using engine::Object;
+
+namespace {
+
+// Takes the carried object over into its own scene's screen, as the end-of-session scene does.
+class CarriedObjectCatcher : public engine::Component {
+    ENGINE_COMPONENT(CarriedObjectCatcher)
+public:
+    static inline bool oldRootWasPendingDestroy = false;
+
+protected:
+    void Awake() override {
+        connection_ = ScreenLoader::OnEndLoadingScreenCallback.Subscribe([this](Object* carried) {
+            if (!carried) return;
+            oldRootWasPendingDestroy = carried->root()->IsPendingDestroy();
+            carried->SetParent(object()->scene()->Find("Canvas/Screen"));
+        });
+    }
+
+private:
+    engine::Connection connection_;
+};
+ENGINE_REGISTER_COMPONENT(CarriedObjectCatcher);
+
+struct ScreenLoaderTest : ::testing::Test {
+    Harness h;
+    void SetUp() override {
+        UseTestScenes();
+        ASSERT_TRUE(h.LoadScene("TestA"));
+        ASSERT_NE(ScreenLoader::instance, nullptr);
+    }
+    ScreenLoader& loader() { return *ScreenLoader::instance; }
+    std::string ActiveName() { return engine::SceneManager::GetActiveScene()->name; }
+    bool WaitIdle() {
+        return h.RunUntil([] { return !ScreenLoader::IsLoadingScreen; }, 5);
+    }
+};
+
+TEST_F(ScreenLoaderTest, SlideDirectionFollowsBuildOrderForIndicesAndTheCallerForNames) {
+    struct Case {
+        const char* from;
+        engine::SceneId to;
+        ScreenTransitionDirection given;
+        float expectedSign;  // where the new screen enters: + from the right
+    };
+    const Case cases[] = {
+        {"TestB", 3, ScreenTransitionDirection::Right, -1},  // lower index: Left whatever was asked
+        {"TestA", 5, ScreenTransitionDirection::Left, +1},   // higher index: Right
+        {"TestB", std::string("TestC"), ScreenTransitionDirection::Left, -1},
+        {"TestA", std::string("TestB"), ScreenTransitionDirection::Right, +1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(h.LoadScene(c.from));
+        float enteredAt = 0;
+        auto watch = ScreenLoader::OnStartLoadingScreenCallback.Subscribe([&](Object*) {
+            enteredAt = engine::SceneManager::GetActiveScene()->Find("Canvas/Screen")->transform.localPosition().x;
+        });
+        loader().MoveToSceneInternal(c.to, 0.5f, ScreenTransition::Slide, nullptr, c.given);
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_GT(enteredAt * c.expectedSign, 100.f) << "from " << c.from;
+    }
+}
+
+TEST_F(ScreenLoaderTest, SlideRaisesStartBeforeMovingAndEndOnArrival) {
+    std::vector<std::string> order;
+    float oldXAtStart = -1, newXAtEnd = -1;
+    engine::Ref<Object> oldRoot = engine::SceneManager::GetActiveScene()->FindRoot("Canvas");
+    auto start = ScreenLoader::OnStartLoadingScreenCallback.Subscribe([&](Object*) {
+        order.push_back("start");
+        oldXAtStart = oldRoot->GetChild(0)->transform.localPosition().x;
+    });
+    auto end = ScreenLoader::OnEndLoadingScreenCallback.Subscribe([&](Object*) {
+        order.push_back("end");
+        newXAtEnd = engine::SceneManager::GetActiveScene()->Find("Canvas/Screen")->transform.localPosition().x;
+    });
+    loader().MoveToScene("TestB", ScreenTransitionDirection::Right, 0.5f, ScreenTransition::Slide);
+    EXPECT_TRUE(ScreenLoader::IsLoadingScreen);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(order, (std::vector<std::string>{"start", "end"}));
+    EXPECT_EQ(oldXAtStart, 0.f);
+    EXPECT_EQ(newXAtEnd, 0.f);
+    h.Frames(1);
+    EXPECT_FALSE(oldRoot) << "the old screen root is removed at the end of the frame";
+    EXPECT_EQ(ActiveName(), "TestB");
+    EXPECT_EQ(loader().currentScreenRoot()->sortingOrder, 3) << "back at the order authored in the scene";
+}
+
+TEST_F(ScreenLoaderTest, CarriedObjectLivesOnOnlyWhenTheEndListenerTakesIt) {
+    // A listener re-parents it: it lives on in the new scene.
+    engine::Ref<Object> cupcake = h.Find("Canvas/Screen/Icon");
+    loader().MoveToScene("Catcher", ScreenTransitionDirection::Right, 0, ScreenTransition::None, cupcake.get());
+    ASSERT_TRUE(WaitIdle());
+    h.Frames(2);
+    ASSERT_TRUE(cupcake);
+    EXPECT_TRUE(CarriedObjectCatcher::oldRootWasPendingDestroy);
+    EXPECT_EQ(cupcake->scene()->name, "Catcher");
+    EXPECT_EQ(loader().objectToMove(), nullptr) << "forgotten once delivered";
+
+    // Nobody takes it: it goes with the old screen root.
+    engine::Ref<Object> icon = h.Find("Canvas/Screen/Icon");
+    CarriedObjectCatcher::oldRootWasPendingDestroy = false;
+    loader().MoveToScene("TestB", ScreenTransitionDirection::Right, 0, ScreenTransition::None, icon.get());
+    ASSERT_TRUE(WaitIdle());
+    h.Frames(1);
+    EXPECT_FALSE(icon);
+    EXPECT_EQ(ActiveName(), "TestB");
+}
+
+TEST_F(ScreenLoaderTest, ASecondMoveIsIgnoredUntilTheFirstHasEnded) {
+    loader().MoveToScene("TestB", ScreenTransitionDirection::Right, 0.5f, ScreenTransition::Slide);
+    loader().MoveToScene("TestC", ScreenTransitionDirection::Right, 0.5f, ScreenTransition::Slide);
+    h.Frames(5);
+    loader().MoveToScene("TestC", ScreenTransitionDirection::Right, 0, ScreenTransition::None);
+    ASSERT_TRUE(WaitIdle());
+    h.Frames(2);
+    EXPECT_EQ(ActiveName(), "TestB");
+    loader().MoveToScene("TestC", ScreenTransitionDirection::Right, 0, ScreenTransition::None);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(ActiveName(), "TestC");
+}
+
+TEST_F(ScreenLoaderTest, AMoveFromASceneWithoutCanvasIsIgnored) {
+    ASSERT_TRUE(h.LoadScene("NoCanvas"));
+    loader().MoveToScene("TestB", ScreenTransitionDirection::Right, 0.5f, ScreenTransition::Slide);
+    EXPECT_FALSE(ScreenLoader::IsLoadingScreen);
+    h.Frames(10);
+    EXPECT_EQ(ActiveName(), "NoCanvas");
+    EXPECT_EQ(loader().Progress(), 0.f);
+}
+
+TEST_F(ScreenLoaderTest, EnteringASceneWithoutCanvasOrScreenStillEndsTheChange) {
+    for (const char* target : {"NoCanvas", "CanvasNoChild"}) {
+        for (ScreenTransition t : {ScreenTransition::Slide, ScreenTransition::None}) {
+            ASSERT_TRUE(h.LoadScene("TestA"));
+            int ends = 0;
+            auto end = ScreenLoader::OnEndLoadingScreenCallback.Subscribe([&](Object*) { ++ends; });
+            loader().MoveToScene(target, ScreenTransitionDirection::Right, 0.5f, t);
+            ASSERT_TRUE(WaitIdle()) << target;
+            EXPECT_EQ(ends, 1) << target;
+            EXPECT_EQ(ActiveName(), target);
+        }
+    }
+}
+
+TEST_F(ScreenLoaderTest, AnUnknownTargetIsLoggedAndChangesNothing) {
+    loader().MoveToScene("NoSuchScene", ScreenTransitionDirection::Right, 0.5f, ScreenTransition::Slide);
+    loader().MoveToScene(99);
+    EXPECT_FALSE(ScreenLoader::IsLoadingScreen);
+    EXPECT_TRUE(engine::Log::Contains("ScreenLoader: no scene named [NoSuchScene]"));
+    EXPECT_TRUE(engine::Log::Contains("ScreenLoader: no scene with build index [99]"));
+    h.Frames(3);
+    EXPECT_EQ(ActiveName(), "TestA");
+    loader().MoveToScene("TestB", ScreenTransitionDirection::Right);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(ActiveName(), "TestB");
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the game. Extra arguments go to the game (see README).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUPCAKE_TESTS=OFF -DCUPCAKE_BENCH=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target cupcake
+exec ./build/cupcake "$@"
