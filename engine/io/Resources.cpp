@@ -107,15 +107,43 @@ SDL_Surface* DecodeAt(const std::string& file, int w, int h) {
     return IMG_Load(file.c_str());
 }
 
+// The width and height an SVG file declares on its root element (0 when it does not say).
+void SvgSize(const std::string& file, int& w, int& h) {
+    std::string head;
+    if (!Assets::ReadText(file, head)) return;
+    const size_t open = head.find("<svg");
+    if (open == std::string::npos) return;
+    const std::string tag = head.substr(open, head.find('>', open) - open);
+    auto attr = [&](const char* name) {
+        const std::string key = std::string(" ") + name + "=\"";
+        const size_t at = tag.find(key);
+        return at == std::string::npos ? 0 : std::atoi(tag.c_str() + at + key.size());
+    };
+    w = attr("width");
+    h = attr("height");
+}
+
 // Decodes a picture, no larger than the device's limit on a side.
 Decoded Decode(const std::string& file, int w, int h) {
-    SDL_Surface* s = DecodeAt(file, w, h);
+    const bool svg = file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
     const int limit = g_maxTextureSide;
+    if (svg && limit > 0) {
+        // Rasterise straight at the reduced size rather than shrinking afterwards.
+        int asked_w = w, asked_h = h;
+        if (asked_w <= 0 || asked_h <= 0) SvgSize(file, asked_w, asked_h);
+        if (asked_w > limit || asked_h > limit) {
+            const float k = float(limit) / float(std::max(asked_w, asked_h));
+            const int sw = std::max(1, int(asked_w * k + 0.5f)), sh = std::max(1, int(asked_h * k + 0.5f));
+            SDL_Surface* small = DecodeAt(file, sw, sh);
+            if (small) return {small, float(small->w) / float(asked_w)};
+        }
+    }
+    SDL_Surface* s = DecodeAt(file, w, h);
     if (!s || limit <= 0 || (s->w <= limit && s->h <= limit)) return {s, 1};
     const float k = float(limit) / float(std::max(s->w, s->h));
     const int sw = std::max(1, int(s->w * k + 0.5f)), sh = std::max(1, int(s->h * k + 0.5f));
     SDL_Surface* smaller = nullptr;
-    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0) {
+    if (svg) {
         smaller = DecodeAt(file, sw, sh);
     } else if ((smaller = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32))) {
         SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);

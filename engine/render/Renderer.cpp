@@ -12,6 +12,8 @@ namespace engine {
 
 Renderer::Renderer(SDL_Renderer* device) : device_(device) {
     current_ = this;
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(device, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
@@ -67,7 +69,45 @@ int ClipAgainst(const ClipVertex* in, int n, ClipVertex* out, int axis, float li
 }
 }  // namespace
 
+namespace {
+bool Near(float a, float b) { return std::abs(a - b) < 0.01f; }
+bool AxisAligned(const Vec2 c[4]) {
+    return Near(c[0].x, c[1].x) && Near(c[2].x, c[3].x) && Near(c[1].y, c[2].y) && Near(c[0].y, c[3].y);
+}
+}  // namespace
+
+bool Renderer::CopyRect(const Texture* texture, const Vec2 c[4], const Vec2 uv[4], Color color) {
+    if (!AxisAligned(c) || !AxisAligned(uv)) return false;
+    auto to8 = [](float f) { return Uint8(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+    const SDL_FRect dst{std::min(c[0].x, c[2].x), std::min(c[0].y, c[1].y), std::abs(c[2].x - c[0].x),
+                        std::abs(c[0].y - c[1].y)};
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    Flush();
+    if (!texture) {
+        SDL_SetRenderDrawColor(device_, to8(color.r), to8(color.g), to8(color.b), to8(color.a));
+        SDL_RenderFillRectF(device_, &dst);
+        ++quads_;
+        return true;
+    }
+    const float tw = float(texture->width()), th = float(texture->height());
+    const float u0 = std::min(uv[0].x, uv[2].x), u1 = std::max(uv[0].x, uv[2].x);
+    const float v0 = std::min(uv[0].y, uv[1].y), v1 = std::max(uv[0].y, uv[1].y);
+    const SDL_Rect src{int(u0 * tw + 0.5f), int(v0 * th + 0.5f), std::max(1, int((u1 - u0) * tw + 0.5f)),
+                       std::max(1, int((v1 - v0) * th + 0.5f))};
+    int flip = SDL_FLIP_NONE;
+    if ((c[2].x < c[0].x) != (uv[2].x < uv[0].x)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((c[1].y < c[0].y) != (uv[1].y < uv[0].y)) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(texture->native(), to8(color.r), to8(color.g), to8(color.b));
+    SDL_SetTextureAlphaMod(texture->native(), to8(color.a));
+    SDL_RenderCopyExF(device_, texture->native(), &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    ++quads_;
+    ++batches_;
+    return true;
+}
+
 void Renderer::DrawQuad(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
+    // The software device blits upright rectangles several times faster than it fills triangles.
+    if (software_ && CopyRect(texture, corners, uvs, color)) return;
     // Geometry reaching far outside the target is clipped here: the software device
     // mis-handles it, and what cannot be seen costs nothing to skip.
     const float w = float(outputWidth_), h = float(outputHeight_);

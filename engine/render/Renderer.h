@@ -1,5 +1,6 @@
 // Drawing over SDL_Renderer. Quads are queued in drawing order and sent in batches: runs of
-// quads that share a texture go to the device as one geometry call.
+// quads that share a texture go to the device as one geometry call. On the software device
+// upright rectangles are blitted instead, which it does several times faster.
 #pragma once
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ public:
     void Present();
     // Writes the current frame (before Present) as PNG.
     bool SaveScreenshot(const std::string& path);
+    bool software() const { return software_; }
     int batchesLastFrame() const { return batchesLastFrame_; }
     int quadsLastFrame() const { return quadsLastFrame_; }
 
@@ -44,7 +46,9 @@ private:
         unsigned char r, g, b, a;
         float u, v;
     };
+    bool CopyRect(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color);
     static inline Renderer* current_ = nullptr;
+    bool software_ = false;
     SDL_Renderer* device_;
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<Vertex> vertices_;

@@ -1,0 +1,125 @@
+// The game binary as a person starts it: flags, exit codes, the log and the screenshot.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "app/Options.h"
+#include "engine/testing/Script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int status = -1;
+    std::string output;  // standard error and output together
+};
+
+GameRun RunGame(const std::string& args) {
+    const std::string cmd = std::string(CUPCAKE_BINARY_DIR) + "/cupcake " + args + " 2>&1";
+    GameRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("cupcake-cli-" + std::to_string(::getpid()) + "-" +
+                                                 std::to_string(reinterpret_cast<uintptr_t>(this)));
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() { fs::remove_all(path); }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+std::string ReadFile(const std::string& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(CommandLine, AHeadlessRunGoesThroughTheSplashToHomeAndSavesTheLastFrame) {
+    TempDir dir;
+    const GameRun r = RunGame("--headless --quit-after 8 --seed 3 --data-dir " + dir / "data" + " --screenshot " +
+                          dir / "home.png" + " --log " + dir / "log.txt");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string log = ReadFile(dir / "log.txt");
+    const size_t start = log.find("Scene loaded: Start"), splash = log.find("Scene loaded: CompanySplash"),
+                 home = log.find("Scene loaded: Home");
+    ASSERT_NE(home, std::string::npos) << log;
+    EXPECT_LT(start, splash);
+    EXPECT_LT(splash, home);
+    EXPECT_GT(fs::file_size(dir / "home.png"), 10000u);
+    EXPECT_TRUE(fs::exists(dir / "data/prefs.json") || !fs::exists(dir / "data/prefs.json.tmp"));
+}
+
+TEST(CommandLine, BadFlagsAndScriptsExitWithStatusTwo) {
+    TempDir dir;
+    GameRun r = RunGame("--frobnicate");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("usage: cupcake"), std::string::npos);
+    r = RunGame("--size 12by7");
+    EXPECT_EQ(r.status, 2);
+    std::ofstream(dir / "bad.txt") << "wait 1\n# fine\ntap here\n";
+    r = RunGame("--headless --script " + dir / "bad.txt");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("line 3"), std::string::npos) << r.output;
+}
+
+TEST(CommandLine, AScriptPlaysItsStepsAndAnUnknownSceneIsLogged) {
+    TempDir dir;
+    std::ofstream(dir / "walk.txt") << "wait 0.5\n"
+                                       "tap 236 512\n"
+                                       "log halfway there\n"
+                                       "drag 100 800 300 800 0.25\n"
+                                       "screenshot " + dir / "mid.png" + "\n"
+                                       "quit\n";
+    const GameRun r = RunGame("--headless --scene Nowhere --data-dir " + dir / "data" + " --script " + dir / "walk.txt");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Scene 'Nowhere' couldn't be loaded"), std::string::npos);
+    EXPECT_NE(r.output.find("INFO halfway there"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "mid.png"));
+}
+
+TEST(CommandLine, OptionsAndScriptLinesAreParsedStrictly) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--size", "10x10"}, {"--size", "472x"}, {"--seed", "-x"}, {"--quit-after", "soon"}, {"--scene"}};
+    for (const auto& args : bad) {
+        std::vector<char*> argv{const_cast<char*>("cupcake")};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        Options o;
+        std::string error;
+        EXPECT_FALSE(ParseOptions(int(argv.size()), argv.data(), o, error)) << args[0];
+    }
+    struct Line {
+        const char* text;
+        bool ok;
+    };
+    const Line lines[] = {
+        {"wait 2.5", true},        {"wait", false},           {"tap 1 2", true},         {"tap @Canvas/Screen/Play", true},
+        {"tap 1", false},          {"press 3 4", true},       {"move 3", false},         {"release", true},
+        {"release now", false},    {"drag 1 2 3 4 0.5", true}, {"drag 1 2 3 4", false},  {"back", true},
+        {"screenshot", false},     {"screenshot a b.png", true}, {"log", true},          {"quit", true},
+        {"jump 3", false},         {"   # only a comment", true},
+    };
+    for (const Line& l : lines) {
+        std::vector<engine::ScriptStep> steps;
+        std::string error;
+        EXPECT_EQ(engine::ScriptPlayer::Parse(l.text, steps, error), l.ok) << l.text << " " << error;
+    }
+    std::vector<engine::ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(engine::ScriptPlayer::Parse("wait 1\n\nwait x\n", steps, error));
+    EXPECT_EQ(error.rfind("line 3:", 0), 0u) << error;
+}
+
+}  // namespace
