@@ -19,6 +19,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -114,6 +115,7 @@ bool App::Init(const AppConfig& config) {
     SceneManager::SetPrefetchHook([](const Json& data) { Resources::PrefetchPictures(data); });
     SceneManager::LoadBuildList();
     SceneManager::SetWaitForLoads(config.fixedStep > 0);
+    Device::SetQuitHandler([this] { quit_ = true; });
     current_ = this;
     initialised_ = true;
     quit_ = false;

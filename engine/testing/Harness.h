@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/platform/App.h"
 

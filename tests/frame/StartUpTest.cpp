@@ -122,7 +122,10 @@ TEST(ScreenShape, ThresholdsAndOrientation) {
     };
     for (const Case& c : cases) EXPECT_EQ(Utils::ScreenTypeOf(c.w, c.h), c.type) << c.w << "x" << c.h;
 
-    Harness h({1080, 1920});
+    Harness::Options tall;
+    tall.width = 1080;
+    tall.height = 1920;
+    Harness h(tall);
     EXPECT_TRUE(Utils::IsPortrait());
     EXPECT_TRUE(Utils::IsTallScreen());
     EXPECT_FALSE(Utils::IsVeryTallScreen());

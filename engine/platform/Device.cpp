@@ -1,0 +1,112 @@
+#include "engine/platform/Device.h"
+
+#include <SDL2/SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+std::string SchemeOf(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return {};
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return scheme;
+}
+
+bool InstalledList(nlohmann::json& out) {
+    std::string text;
+    if (!Assets::ReadText(Paths::persistentDataPath() + "/installed_games.json", text)) return false;
+    try {
+        out = nlohmann::json::parse(text);
+        return out.is_object() && out.contains("installed") && out["installed"].is_array();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("installed_games.json couldn't be read: ") + e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+bool Device::OpenUrl(const std::string& url) {
+    const std::string scheme = SchemeOf(url);
+    if (scheme != "http" && scheme != "https" && scheme != "mailto") {
+        Log::Info("No application handles the link [" + url + "]");
+        return false;
+    }
+    if (url.find_first_of("\r\n") != std::string::npos) return false;
+    std::string program = browser_;
+    std::string link = url;
+    char* argv[] = {program.data(), link.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        Log::Error("The link [" + url + "] couldn't be opened: no " + program);
+        return false;
+    }
+    // The browser opener returns quickly; reap it so no zombie is left behind.
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        Log::Error("The link [" + url + "] couldn't be opened by " + program);
+        return false;
+    }
+    return true;
+}
+
+bool Device::IsPackageInstalled(const std::string& packageName) {
+    nlohmann::json list;
+    if (!InstalledList(list)) return false;
+    const auto& games = list["installed"];
+    return std::any_of(games.begin(), games.end(), [&](const nlohmann::json& g) { return g == packageName; });
+}
+
+bool Device::LaunchPackage(const std::string& packageName) {
+    if (!IsPackageInstalled(packageName)) {
+        Log::Error("The game [" + packageName + "] is not installed");
+        return false;
+    }
+    Log::Info("Launching the installed game [" + packageName + "]");
+    return true;
+}
+
+DialogAnswer Device::AskYesNo(const std::string& title, const std::string& message, const std::string& yes,
+                              const std::string& no) {
+    if (responder_) return responder_(title);
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
+    };
+    const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, SDL_GL_GetCurrentWindow(), title.c_str(),
+                                  message.c_str(), 2, buttons, nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        Log::Warning(std::string("The dialog [") + title + "] couldn't be shown: " + SDL_GetError());
+        return DialogAnswer::Dismissed;
+    }
+    return pressed == 1 ? DialogAnswer::Yes : pressed == 0 ? DialogAnswer::No : DialogAnswer::Dismissed;
+}
+
+bool Device::RequestInAppReview(std::string& error) {
+    error = "the in-app review flow is not available on this device";
+    return false;
+}
+
+void Device::Quit() {
+    if (quit_) quit_();
+}
+
+}  // namespace engine

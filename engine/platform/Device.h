@@ -1,0 +1,51 @@
+// Device services on the desktop bridge: links, installed games, the native yes/no dialog,
+// the in-app review flow and quitting.
+//
+// Links: http and https (and mailto) go to the browser command (xdg-open by default); any
+// other scheme (a store's app link such as market://) has no handler on the desktop and fails,
+// so callers fall back to a web page.
+// Installed games: a small registry file in the data folder, installed_games.json:
+//   { "installed": ["com.mebo.pizza", "com.mebo.trains"] }
+#pragma once
+#include <functional>
+#include <string>
+
+namespace engine {
+
+enum class DialogAnswer { Yes, No, Dismissed };
+
+class Device {
+public:
+    // True when something took the link. The link reaches the handler as one argument, never
+    // through a shell.
+    static bool OpenUrl(const std::string& url);
+    // The program links are handed to (a setting; tests point it at a recorder).
+    static void SetBrowserCommand(std::string command) { browser_ = std::move(command); }
+    static const std::string& browserCommand() { return browser_; }
+
+    static bool IsPackageInstalled(const std::string& packageName);
+    static bool LaunchPackage(const std::string& packageName);
+
+    // Shows a native yes/no message box and waits for the answer. Escape and closing dismiss it.
+    // Without a window system (headless) it is not shown: logged, and the answer is Dismissed.
+    static DialogAnswer AskYesNo(const std::string& title, const std::string& message, const std::string& yes,
+                                 const std::string& no);
+    // Tests answer the dialog themselves; empty restores the native box.
+    static void SetDialogResponder(std::function<DialogAnswer(const std::string& title)> responder) {
+        responder_ = std::move(responder);
+    }
+
+    // The store's review flow is not available on the desktop: false, with the reason.
+    static bool RequestInAppReview(std::string& error);
+
+    // Asks the frame loop to end the run after this frame.
+    static void Quit();
+    static void SetQuitHandler(std::function<void()> handler) { quit_ = std::move(handler); }
+
+private:
+    static inline std::string browser_ = "xdg-open";
+    static inline std::function<DialogAnswer(const std::string&)> responder_;
+    static inline std::function<void()> quit_;
+};
+
+}  // namespace engine
