@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core fonts-dejavu-core
+  fonts-noto-core fonts-noto-cjk fonts-dejavu-core
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
