@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Mixer.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+// A 16-bit PCM WAV file.
+void WriteWav(const std::string& path, int rate, int channels, const std::vector<float>& samples) {
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t dataBytes = uint32_t(samples.size() * 2);
+    f.write("RIFF", 4);
+    u32(36 + dataBytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(uint16_t(channels));
+    u32(uint32_t(rate));
+    u32(uint32_t(rate * channels * 2));
+    u16(uint16_t(channels * 2));
+    u16(16);
+    f.write("data", 4);
+    u32(dataBytes);
+    for (float s : samples) {
+        const int16_t v = int16_t(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f));
+        f.write(reinterpret_cast<const char*>(&v), 2);
+    }
+}
+
+float Peak(const AudioClip& clip) {
+    float peak = 0;
+    for (int64_t i = 0; i < clip.frames() * clip.channels(); ++i) peak = std::max(peak, std::fabs(clip.samples()[i]));
+    return peak;
+}
+
+// Fixture files under a temporary search root: "Audio/<name>".
+struct AudioClipTest : ::testing::Test {
+    std::string root;
+    void SetUp() override {
+        Log::Clear();
+        char pattern[] = "/tmp/cupcake-audio-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        std::filesystem::create_directories(root + "/Audio");
+        Assets::ClearSearchRoots();
+        Assets::AddSearchRoot(root);
+    }
+    void TearDown() override {
+        Assets::ClearSearchRoots();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    std::string File(const std::string& name) const { return root + "/Audio/" + name; }
+};
+
+TEST_F(AudioClipTest, DecodesTheGameSoundsAtTheMixerRate) {
+    // Lengths as `sox --i -D` reports them for the committed files.
+    struct Case {
+        const char* path;
+        const char* name;
+        double seconds;
+        int channels;
+    };
+    const Case cases[] = {
+        {"Sound/Beater", "Beater", 0.763220, 1},
+        {"MeboCore/Sound/01_Cubes", "01_Cubes", 0.718798, 1},
+        {"MeboCore/Sound/ButtonClick", "ButtonClick", 0.074490, 1},
+        {"Music/EndSessionMusic", "EndSessionMusic", 22.857143, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        AudioClipPtr clip = AudioClip::Load(c.path);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name(), c.name);
+        EXPECT_EQ(clip->path(), c.path);
+        EXPECT_EQ(clip->channels(), c.channels);
+        EXPECT_EQ(clip->sampleRate(), Mixer::outputRate());
+        EXPECT_NEAR(clip->length(), c.seconds, 0.003);
+        const float peak = Peak(*clip);
+        EXPECT_GT(peak, 0.05f) << "decoded to silence";
+        EXPECT_LT(peak, 1.2f) << "decoded with the wrong scale";
+        EXPECT_EQ(AudioClip::Load(c.path), clip) << "a second load gives the cached clip";
+    }
+    EXPECT_FALSE(Log::Contains("couldn't be decoded"));
+}
+
+TEST_F(AudioClipTest, MissingOrUndecodableFilesAreLoggedAndGiveNull) {
+    std::ofstream(File("Garbage.ogg"), std::ios::binary) << "OggS but not really an ogg stream at all";
+    std::ofstream(File("Empty.wav"), std::ios::binary);
+    WriteWav(File("NoFrames.wav"), 44100, 1, {});
+    struct Case {
+        const char* path;
+        const char* reason;  // empty: whatever the decoder says
+    };
+    const Case cases[] = {
+        {"Sound/NoSuchSound", "no such file"},
+        {"Audio/Garbage", ""},
+        {"Audio/Empty", ""},
+        {"Audio/NoFrames", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Log::Clear();
+        EXPECT_EQ(AudioClip::Load(c.path), nullptr);
+        const std::string line = std::string("Audio clip couldn't be decoded: path[") + c.path + "] reason[" + c.reason;
+        EXPECT_TRUE(Log::Contains(line)) << line;
+    }
+
+    // A component field naming a missing clip is left empty the same way.
+    Log::Clear();
+    AudioClipPtr field = AudioClip::Load("Sound/Beater");
+    LoadContext context;
+    FieldIO<AudioClipPtr>::Read(Json("Sound/NoSuchSound"), field, context);
+    EXPECT_EQ(field, nullptr);
+    EXPECT_TRUE(Log::Contains("path[Sound/NoSuchSound]"));
+}
+
+TEST_F(AudioClipTest, WavFilesAreConvertedToTheOutputRateKeepingPitchLevelAndChannels) {
+    const int out = Mixer::outputRate();
+    constexpr double kTwoPi = 2 * std::numbers::pi;
+
+    // A 10 kHz tone at 44.1 kHz: plain linear interpolation would be off by about 0.13 here.
+    std::vector<float> tone(11025);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = float(0.5 * std::sin(kTwoPi * 10000.0 * double(i) / 44100.0));
+    WriteWav(File("Tone.wav"), 44100, 1, tone);
+    // At 96 kHz, a 5 kHz tone with a 30 kHz one above the output's Nyquist frequency: the
+    // high one must be filtered out, not folded down to 18 kHz.
+    std::vector<float> high(9600);
+    for (size_t i = 0; i < high.size(); ++i)
+        high[i] = float(0.4 * std::sin(kTwoPi * 5000.0 * double(i) / 96000.0) +
+                        0.4 * std::sin(kTwoPi * 30000.0 * double(i) / 96000.0));
+    WriteWav(File("High.wav"), 96000, 1, high);
+    // Left and right hold different levels.
+    std::vector<float> pair;
+    for (int i = 0; i < 4410; ++i) pair.insert(pair.end(), {0.25f, -0.5f});
+    WriteWav(File("Pair.wav"), 44100, 2, pair);
+    // Already at the output rate: left as it is.
+    std::vector<float> native(4800);
+    for (size_t i = 0; i < native.size(); ++i) native[i] = float(i % 200) / 200.f - 0.5f;
+    WriteWav(File("Native.wav"), out, 1, native);
+
+    AudioClipPtr t = AudioClip::Load("Audio/Tone");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->frames(), std::llround(11025.0 * out / 44100.0));
+    double worst = 0;
+    for (int64_t j = 100; j < t->frames() - 100; ++j)
+        worst = std::max(worst, std::abs(t->samples()[j] - 0.5 * std::sin(kTwoPi * 10000.0 * double(j) / out)));
+    EXPECT_LT(worst, 0.01);
+
+    AudioClipPtr hi = AudioClip::Load("Audio/High");
+    ASSERT_NE(hi, nullptr);
+    EXPECT_EQ(hi->frames(), std::llround(9600.0 * out / 96000.0));
+    worst = 0;
+    for (int64_t j = 100; j < hi->frames() - 100; ++j)
+        worst = std::max(worst, std::abs(hi->samples()[j] - 0.4 * std::sin(kTwoPi * 5000.0 * double(j) / out)));
+    EXPECT_LT(worst, 0.01);
+
+    AudioClipPtr p = AudioClip::Load("Audio/Pair");
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->channels(), 2);
+    for (int64_t j = 100; j < p->frames() - 100; ++j) {
+        ASSERT_NEAR(p->samples()[2 * j], 0.25f, 1e-3) << "frame " << j;
+        ASSERT_NEAR(p->samples()[2 * j + 1], -0.5f, 1e-3) << "frame " << j;
+    }
+
+    AudioClipPtr n = AudioClip::Load("Audio/Native");
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(n->frames(), int64_t(native.size()));
+    for (size_t i = 0; i < native.size(); ++i) ASSERT_NEAR(n->samples()[i], native[i], 1.f / 32000) << "sample " << i;
+}
+
+TEST_F(AudioClipTest, LoadFolderGivesEveryClipOfTheFolder) {
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(Assets::Root() + "/MeboCore/Sound"))
+        files += e.path().extension() == ".ogg" || e.path().extension() == ".wav";
+    const auto clips = AudioClip::LoadFolder("MeboCore/Sound");
+    ASSERT_GE(clips.size(), 13u);
+    ASSERT_EQ(clips.size(), files);
+    std::vector<std::string> names;
+    for (const auto& c : clips) names.push_back(c->name());
+    EXPECT_EQ(names.front(), "01_Cubes");
+    EXPECT_NE(std::find(names.begin(), names.end(), "ButtonClick"), names.end());
+    EXPECT_EQ(clips.front(), AudioClip::Load("MeboCore/Sound/01_Cubes"));
+    EXPECT_TRUE(AudioClip::LoadFolder("NoSuchFolder").empty());
+}
+
+}  // namespace
