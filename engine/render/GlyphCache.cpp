@@ -1,0 +1,227 @@
+#include "engine/render/GlyphCache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+using FaceKey = std::tuple<std::string, long, int, int>;  // file, face index, pixel size, TTF style bits
+std::map<FaceKey, std::unique_ptr<SizedFace>> g_faces;
+std::set<std::string> g_unopenable;  // files already reported
+std::weak_ptr<GlyphAtlas> g_atlas;
+
+bool StartTtf() {
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() == 0) return true;
+    static bool reported = false;
+    if (!reported) Log::Error(std::string("The font rasteriser couldn't start: ") + TTF_GetError());
+    reported = true;
+    return false;
+}
+
+int TtfStyle(FontStyle s) {
+    return (int(s) & int(FontStyle::Bold) ? TTF_STYLE_BOLD : 0) | (int(s) & int(FontStyle::Italic) ? TTF_STYLE_ITALIC : 0);
+}
+
+}  // namespace
+
+SizedFace* SizedFace::Get(const Font& font, int pixelSize, FontStyle style) {
+    FontStyle synthesised = FontStyle::Normal;
+    const Font::Face& face = font.FaceFor(style, synthesised);
+    const int ttfStyle = TtfStyle(synthesised);
+    FaceKey key{face.file, face.index, pixelSize, ttfStyle};
+    if (auto it = g_faces.find(key); it != g_faces.end()) return it->second.get();
+    if (!StartTtf()) return nullptr;
+    TTF_Font* native = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    if (!native) {
+        if (g_unopenable.insert(face.file).second)
+            Log::Error("The font file [" + face.file + "] of [" + font.path() + "] couldn't be opened: " + TTF_GetError());
+        g_faces[key] = nullptr;
+        return nullptr;
+    }
+    TTF_SetFontStyle(native, ttfStyle);
+    TTF_SetFontKerning(native, 1);
+    auto made = std::make_unique<SizedFace>(native, pixelSize);
+    made->metrics_ = {TTF_FontAscent(native), TTF_FontDescent(native), TTF_FontLineSkip(native)};
+    return (g_faces[key] = std::move(made)).get();
+}
+
+int SizedFace::openCount() {
+    int n = 0;
+    for (const auto& [key, face] : g_faces) n += face != nullptr;
+    return n;
+}
+
+SizedFace::~SizedFace() {
+    // Faces live as long as the program; at exit the rasteriser may already be gone.
+    if (native_ && TTF_WasInit()) TTF_CloseFont(native_);
+}
+
+const SizedFace::CharInfo& SizedFace::Info(char32_t c) const {
+    if (auto it = chars_.find(c); it != chars_.end()) return it->second;
+    CharInfo info;
+    info.present = TTF_GlyphIsProvided32(native_, Uint32(c)) != 0;
+    int minx, maxx, miny, maxy, advance = 0;
+    if (info.present && TTF_GlyphMetrics32(native_, Uint32(c), &minx, &maxx, &miny, &maxy, &advance) == 0)
+        info.advance = advance;
+    return chars_[c] = info;
+}
+
+int SizedFace::Kerning(char32_t previous, char32_t c) const {
+    return TTF_GetFontKerningSizeGlyphs32(native_, Uint32(previous), Uint32(c));
+}
+
+std::shared_ptr<GlyphAtlas> GlyphAtlas::Acquire() {
+    if (auto atlas = g_atlas.lock()) return atlas;
+    auto atlas = std::make_shared<GlyphAtlas>();
+    g_atlas = atlas;
+    return atlas;
+}
+
+GlyphAtlas::~GlyphAtlas() = default;
+
+bool GlyphAtlas::AddPage() {
+    Renderer* r = Renderer::Current();
+    if (!r || int(pages_.size()) >= kMaxPages) return false;
+    SDL_Texture* t =
+        SDL_CreateTexture(r->device(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+    if (!t) {
+        Log::Error(std::string("No texture for glyphs: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    Page page;
+    page.texture = std::make_unique<Texture>(t, kPageSize, kPageSize, "glyphs " + std::to_string(pages_.size()));
+    pages_.push_back(std::move(page));
+    return true;
+}
+
+// Shelf packing: a glyph goes on the lowest-waste shelf that has room and is not much
+// taller than it; otherwise a new shelf opens below the last one.
+bool GlyphAtlas::Allocate(int w, int h, int& pageIndex, int& x, int& y) {
+    auto place = [&] {
+        for (size_t p = 0; p < pages_.size(); ++p) {
+            Page& page = pages_[p];
+            Shelf* best = nullptr;
+            for (Shelf& s : page.shelves)
+                if (s.height >= h && s.height <= h + h / 4 + 2 && s.x + w <= kPageSize &&
+                    (!best || s.height < best->height))
+                    best = &s;
+            if (!best && page.bottom + h <= kPageSize) {
+                page.shelves.push_back({page.bottom, h, 0});
+                page.bottom += h;
+                best = &page.shelves.back();
+            }
+            if (best) {
+                pageIndex = int(p);
+                x = best->x;
+                y = best->y;
+                best->x += w;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (place() || (AddPage() && place())) return true;
+    if (pages_.empty()) return false;
+    StartOver();
+    return AddPage() && place();
+}
+
+void GlyphAtlas::StartOver() {
+    Log::Info("The glyph textures are full; starting them over");
+    const int64_t frame = Time::frameCount();
+    if (retiredFrame_ != frame) retired_.clear();
+    for (Page& p : pages_) retired_.push_back(std::move(p));
+    retiredFrame_ = frame;
+    pages_.clear();
+    glyphs_.clear();
+    ++generation_;
+}
+
+GlyphImage GlyphAtlas::Get(SizedFace& face, char32_t c) {
+    if (!retired_.empty() && retiredFrame_ != Time::frameCount()) retired_.clear();
+    if (auto it = glyphs_.find({&face, c}); it != glyphs_.end()) return it->second;
+    if (!Renderer::Current()) return {};  // nothing to draw into; measuring needs no pictures
+    GlyphImage image = Rasterise(face, c);
+    glyphs_[{&face, c}] = image;
+    return image;
+}
+
+GlyphImage GlyphAtlas::Rasterise(SizedFace& face, char32_t c) {
+    GlyphImage image;
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face.native(), Uint32(c), SDL_Color{255, 255, 255, 255});
+    if (!rendered) return image;
+    SDL_Surface* s = rendered;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!s) return image;
+    }
+    // The rasteriser draws into a box as tall as the line, baseline at `ascent`, its left
+    // edge at the glyph's left bearing when that is negative and at the pen otherwise.
+    // Only the inked part goes into the atlas.
+    SDL_LockSurface(s);
+    int l = s->w, r = -1, t = s->h, b = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] >> 24) {
+                l = std::min(l, x), r = std::max(r, x);
+                t = std::min(t, y), b = std::max(b, y);
+            }
+    }
+    if (r < 0) {
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+        return image;
+    }
+    int minx = 0, maxx, miny, maxy, advance;
+    TTF_GlyphMetrics32(face.native(), Uint32(c), &minx, &maxx, &miny, &maxy, &advance);
+    image.width = r - l + 1;
+    image.height = b - t + 1;
+    image.left = std::min(0, minx) + l;
+    image.top = face.metrics().ascent - t;
+
+    // A transparent border of one pixel keeps neighbours from bleeding in under filtering.
+    const int w = image.width + 2, h = image.height + 2;
+    int page = 0, ax = 0, ay = 0;
+    const bool fits = w <= kPageSize && h <= kPageSize;
+    if (!fits) Log::Warning("A glyph of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is too large to draw");
+    if (!fits || !Allocate(w, h, page, ax, ay)) {
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+        return image;
+    }
+    std::vector<Uint32> pixels(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (t + y) * s->pitch);
+        std::copy(row + l, row + l + image.width, pixels.begin() + (y + 1) * w + 1);
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    const SDL_Rect area{ax, ay, w, h};
+    Texture* texture = pages_[size_t(page)].texture.get();
+    if (SDL_UpdateTexture(texture->native(), &area, pixels.data(), w * 4) != 0) {
+        Log::Error(std::string("Glyphs couldn't be uploaded: ") + SDL_GetError());
+        return image;
+    }
+    const float size = float(kPageSize);
+    image.texture = texture;
+    image.uv0 = {float(ax + 1) / size, float(ay + 1) / size};
+    image.uv1 = {float(ax + 1 + image.width) / size, float(ay + 1 + image.height) / size};
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+// Font faces at pixel sizes, and the glyph atlas that text draws from.
+//
+// Faces: a font file is opened once per (file, face index, pixel size, style) and kept for
+// the whole run. Faces need no graphics device, so text can be measured without one.
+//
+// Atlas: each glyph is rasterised once, white (the quad colour tints it), into one of a few
+// large textures packed in shelves, so a text is a batch of quads sharing one texture. The
+// textures belong to the renderer's device: whoever draws glyphs holds a GlyphAtlas handle,
+// and the textures go with the last handle. Text components hold one, and they are all
+// destroyed before the renderer is. When the pages are full the atlas starts over: it bumps
+// its generation, and pages already drawn from this frame stay alive until the next one.
+//
+// Main thread only.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Vec.h"
+#include "engine/render/Font.h"
+
+struct _TTF_Font;
+
+namespace engine {
+
+class Texture;
+
+// Line metrics in pixels; `descent` is negative (below the baseline).
+struct FaceMetrics {
+    int ascent = 0, descent = 0, lineSkip = 0;
+};
+
+// One face of a font at one pixel size and style.
+class SizedFace {
+public:
+    // The face that draws `font` in `style` at `pixelSize`, opened on first use. Null when
+    // the file cannot be opened (logged once per file).
+    static SizedFace* Get(const Font& font, int pixelSize, FontStyle style);
+    // Faces opened so far.
+    static int openCount();
+
+    SizedFace(_TTF_Font* native, int pixelSize) : native_(native), pixelSize_(pixelSize) {}
+    SizedFace(const SizedFace&) = delete;
+    SizedFace& operator=(const SizedFace&) = delete;
+    ~SizedFace();
+
+    bool Has(char32_t c) const { return Info(c).present; }
+    // Pixels the pen moves after `c`; 0 for a character the face lacks.
+    int Advance(char32_t c) const { return Info(c).advance; }
+    // Pixels added between two characters (negative pulls them together); 0 when the face
+    // has no kerning table.
+    int Kerning(char32_t previous, char32_t c) const;
+    const FaceMetrics& metrics() const { return metrics_; }
+    int pixelSize() const { return pixelSize_; }
+    _TTF_Font* native() const { return native_; }
+
+private:
+    struct CharInfo {
+        bool present = false;
+        int advance = 0;
+    };
+    const CharInfo& Info(char32_t c) const;
+    _TTF_Font* native_;
+    int pixelSize_;
+    FaceMetrics metrics_;
+    mutable std::unordered_map<char32_t, CharInfo> chars_;
+};
+
+// Where a glyph's picture sits in the atlas and how it stands on the pen.
+struct GlyphImage {
+    const Texture* texture = nullptr;  // null: nothing to draw (a space, or no device)
+    Vec2 uv0, uv1;                     // top-left and bottom-right, in texture coordinates
+    int left = 0, top = 0;             // picture's offset from the pen: rightwards, and up from the baseline
+    int width = 0, height = 0;         // pixels
+};
+
+class GlyphAtlas {
+public:
+    // The shared atlas, created when nobody holds it.
+    static std::shared_ptr<GlyphAtlas> Acquire();
+    static constexpr int kPageSize = 1024, kMaxPages = 4;
+
+    GlyphAtlas() = default;
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+    ~GlyphAtlas();
+
+    // The picture of `c` in `face`, rasterised on first use. Its texture stays valid while the
+    // generation is unchanged, and until the next frame after it changes.
+    GlyphImage Get(SizedFace& face, char32_t c);
+    uint32_t generation() const { return generation_; }
+    int glyphCount() const { return int(glyphs_.size()); }
+    int pageCount() const { return int(pages_.size()); }
+
+private:
+    struct Shelf {
+        int y, height, x;
+    };
+    struct Page {
+        std::unique_ptr<Texture> texture;
+        std::vector<Shelf> shelves;
+        int bottom = 0;  // first row below the last shelf
+    };
+    bool Allocate(int w, int h, int& page, int& x, int& y);
+    bool AddPage();
+    void StartOver();
+    GlyphImage Rasterise(SizedFace& face, char32_t c);
+
+    std::map<std::pair<const SizedFace*, char32_t>, GlyphImage> glyphs_;
+    std::vector<Page> pages_;
+    std::vector<Page> retired_;  // dropped by StartOver, freed once their frame has passed
+    int64_t retiredFrame_ = -1;
+    uint32_t generation_ = 0;
+};
+
+}  // namespace engine

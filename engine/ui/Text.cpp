@@ -1,0 +1,375 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/GlyphCache.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+ENGINE_REGISTER_COMPONENT(Text);
+
+namespace {
+
+// Beyond this many pixels glyphs are drawn scaled up from this size.
+constexpr int kMaxRasterSize = 256;
+
+bool InRange(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
+
+bool IsSpace(char32_t c) { return c == ' ' || c == 0x3000; }
+
+// Marks drawn over or under the character before them; a line never starts with one.
+bool IsCombining(char32_t c) {
+    return InRange(c, 0x0300, 0x036F) || InRange(c, 0x0483, 0x0489) || InRange(c, 0x0591, 0x05BD) || c == 0x05BF ||
+           InRange(c, 0x05C1, 0x05C2) || InRange(c, 0x05C4, 0x05C5) || c == 0x05C7 || InRange(c, 0x0610, 0x061A) ||
+           InRange(c, 0x064B, 0x065F) || c == 0x0670 || InRange(c, 0x06D6, 0x06DC) || InRange(c, 0x06DF, 0x06E4) ||
+           InRange(c, 0x06E7, 0x06E8) || InRange(c, 0x06EA, 0x06ED) || c == 0x0E31 || InRange(c, 0x0E34, 0x0E3A) ||
+           InRange(c, 0x0E47, 0x0E4E) || InRange(c, 0x1AB0, 0x1AFF) || InRange(c, 0x1DC0, 0x1DFF) ||
+           InRange(c, 0x200C, 0x200D) || InRange(c, 0x20D0, 0x20FF) || InRange(c, 0x3099, 0x309A) ||
+           InRange(c, 0xFE00, 0xFE0F) || InRange(c, 0xFE20, 0xFE2F);
+}
+
+// Scripts written without spaces between words, where a line may break between characters.
+bool IsIdeographic(char32_t c) {
+    return InRange(c, 0x2E80, 0x2FFF) || InRange(c, 0x3000, 0x303F) || InRange(c, 0x3040, 0x30FF) ||
+           InRange(c, 0x3100, 0x31FF) || InRange(c, 0x3200, 0x4DBF) || InRange(c, 0x4E00, 0x9FFF) ||
+           InRange(c, 0xF900, 0xFAFF) || InRange(c, 0xFF00, 0xFFEF) || InRange(c, 0x20000, 0x3FFFF);
+}
+
+// Closing punctuation and small kana stay with the character before them.
+bool NoBreakBefore(char32_t c) {
+    static constexpr std::u32string_view kClosing =
+        U"!),.:;?]}、。，．：；！？）］｝」』】〕〉》〙〗〟’”・ー々〻ゝゞヽヾぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ";
+    return kClosing.find(c) != std::u32string_view::npos || IsCombining(c);
+}
+// Opening brackets and quotes stay with the character after them.
+bool NoBreakAfter(char32_t c) {
+    static constexpr std::u32string_view kOpening = U"([{（［｛「『【〔〈《〘〖〝‘“";
+    return kOpening.find(c) != std::u32string_view::npos;
+}
+
+bool CanBreakBetween(char32_t a, char32_t b) {
+    if (IsSpace(b) || IsCombining(b)) return false;
+    if (IsSpace(a) || a == 0x200B) return true;
+    if (a == '-' && !InRange(b, '0', '9')) return true;
+    return (IsIdeographic(a) || IsIdeographic(b)) && !NoBreakBefore(b) && !NoBreakAfter(a);
+}
+
+// The pixel size glyphs of `pixels` are rasterised at: exact while small, on a coarser ladder
+// above, so that a text being scaled does not fill the atlas with every size on the way.
+int RasterSize(float pixels) {
+    int p = std::max(1, int(std::lround(pixels)));
+    const int step = p < 48 ? 1 : p < 96 ? 2 : p < 192 ? 4 : 8;
+    p = (p + step / 2) / step * step;
+    return std::min(p, kMaxRasterSize);
+}
+
+// Rectangle units per raster pixel. A raster within half a pixel of the wanted size is drawn
+// pixel for pixel, which keeps it sharp; otherwise it is scaled to the wanted size.
+float UnitsPerPixel(int size, float screenScale, int pixels, bool& pixelExact) {
+    pixelExact = std::abs(float(size) * screenScale - float(pixels)) <= 0.5f;
+    return pixelExact ? 1 / screenScale : float(size) / float(pixels);
+}
+
+// Screen pixels per unit of the rectangle.
+float ScreenScale(const Affine& m, const Canvas* canvas) {
+    auto toScreen = [&](Vec2 p) {
+        const Vec2 w = m.Apply(p);
+        return canvas ? canvas->WorldToScreen(w) : w;
+    };
+    const Vec2 o = toScreen({0, 0});
+    const float s = std::max((toScreen({1, 0}) - o).Length(), (toScreen({0, 1}) - o).Length());
+    return std::isfinite(s) && s > 1e-6f ? s : 1;
+}
+
+struct Item {
+    char32_t c;
+    SizedFace* face;  // null for a line break
+    int advance;
+    int kern;  // against the item before, when both come from the same face
+};
+
+struct Line {
+    size_t begin, end;
+    int width;  // pixels, trailing spaces left out
+};
+
+// The text laid out at one size, in raster pixels.
+struct Run {
+    int size = 0, pixels = 0;
+    float unitsPerPixel = 1;
+    bool pixelExact = false;
+    SizedFace* primary = nullptr;
+    std::vector<Item> items;
+    std::vector<Line> lines;
+    float width = 0, height = 0;
+};
+
+int LineWidth(const std::vector<Item>& items, size_t begin, size_t end) {
+    int pen = 0, width = 0;
+    for (size_t i = begin; i < end; ++i) {
+        if (i != begin) pen += items[i].kern;
+        pen += items[i].advance;
+        if (!IsSpace(items[i].c)) width = pen;
+    }
+    return width;
+}
+
+// Greedy wrapping: a line ends at the last break opportunity before the character that would
+// cross `limit`, or right before that character when the line has no opportunity.
+void BreakParagraph(Run& run, size_t begin, size_t end, bool wrap, float limit) {
+    const std::vector<Item>& items = run.items;
+    size_t lineStart = begin, lastBreak = begin;
+    int pen = 0;
+    for (size_t j = begin; j < end; ++j) {
+        const Item& it = items[j];
+        if (j > lineStart && CanBreakBetween(items[j - 1].c, it.c)) lastBreak = j;
+        const int step = (j > lineStart ? it.kern : 0) + it.advance;
+        if (wrap && j > lineStart && !IsSpace(it.c) && !IsCombining(it.c) && float(pen + step) > limit) {
+            const size_t at = lastBreak > lineStart ? lastBreak : j;
+            run.lines.push_back({lineStart, at, LineWidth(items, lineStart, at)});
+            lineStart = lastBreak = at;
+            pen = 0;
+            j = at - 1;  // lay the rest out again from the new line's start
+            continue;
+        }
+        pen += step;
+    }
+    run.lines.push_back({lineStart, end, LineWidth(items, lineStart, end)});
+}
+
+Run LayOutAtSize(const std::u32string& text, const Font& font, FontStyle style, int size, float screenScale, float wrapWidth,
+           bool wrap, float lineSpacing) {
+    Run run;
+    run.size = size;
+    run.pixels = RasterSize(float(size) * screenScale);
+    run.unitsPerPixel = UnitsPerPixel(size, screenScale, run.pixels, run.pixelExact);
+    run.primary = SizedFace::Get(font, run.pixels, style);
+    if (!run.primary) return run;
+    const FontPtr fallbackFont = Font::Fallback();
+    SizedFace* fallback =
+        fallbackFont && fallbackFont.get() != &font ? SizedFace::Get(*fallbackFont, run.pixels, style) : nullptr;
+
+    run.items.reserve(text.size());
+    for (char32_t c : text) {
+        if (c == '\n') {
+            run.items.push_back({c, nullptr, 0, 0});
+            continue;
+        }
+        if (c == '\t') c = ' ';
+        if (c < 0x20 || InRange(c, 0x7F, 0x9F)) continue;
+        SizedFace* face = run.primary->Has(c) ? run.primary : fallback && fallback->Has(c) ? fallback : nullptr;
+        if (!face) continue;
+        const Item* prev = run.items.empty() ? nullptr : &run.items.back();
+        const int kern = prev && prev->face == face ? face->Kerning(prev->c, c) : 0;
+        run.items.push_back({c, face, face->Advance(c), kern});
+    }
+
+    const float limit = wrapWidth / run.unitsPerPixel;
+    const bool wrapping = wrap && wrapWidth > 0;
+    size_t begin = 0;
+    for (size_t i = 0; i <= run.items.size(); ++i) {
+        if (i < run.items.size() && run.items[i].c != '\n') continue;
+        BreakParagraph(run, begin, i, wrapping, limit);
+        begin = i + 1;
+    }
+    const FaceMetrics& fm = run.primary->metrics();
+    for (const Line& line : run.lines) run.width = std::max(run.width, float(line.width));
+    run.height = float(fm.ascent - fm.descent) + float(run.lines.size() - 1) * float(fm.lineSkip) * lineSpacing;
+    return run;
+}
+
+bool Fits(const Run& run, const Rect& r) {
+    constexpr float kSlack = 0.01f;
+    return run.width * run.unitsPerPixel <= r.width + kSlack && run.height * run.unitsPerPixel <= r.height + kSlack;
+}
+
+}  // namespace
+
+struct Text::Layout {
+    struct Key {
+        std::string text;
+        const Font* font = nullptr;
+        int fontSize = 0, minSize = 0, maxSize = 0;
+        FontStyle style = FontStyle::Normal;
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        float lineSpacing = 0;
+        bool wrap = false, bestFit = false;
+        Rect rect;
+        float screenScale = 0;
+        uint32_t generation = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct Glyph {
+        float x0, y0, x1, y1;  // in the rectangle's space
+        const Texture* texture;
+        Vec2 uv0, uv1;
+    };
+    std::shared_ptr<GlyphAtlas> atlas = GlyphAtlas::Acquire();
+    bool valid = false;
+    Key key;
+    int fontSize = 0;
+    bool pixelExact = false;
+    std::vector<Glyph> glyphs;
+};
+
+Text::Text() = default;
+Text::~Text() = default;
+
+std::u32string Text::DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        int len = 0;
+        char32_t c = 0;
+        if (lead < 0x80) len = 1, c = lead;
+        else if ((lead >> 5) == 0x6) len = 2, c = lead & 0x1F;
+        else if ((lead >> 4) == 0xE) len = 3, c = lead & 0x0F;
+        else if ((lead >> 3) == 0x1E) len = 4, c = lead & 0x07;
+        if (len == 0 || i + size_t(len) > s.size()) {
+            ++i;
+            continue;
+        }
+        bool ok = true;
+        for (int k = 1; k < len && ok; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + size_t(k)]);
+            ok = (b & 0xC0) == 0x80;
+            c = (c << 6) | (b & 0x3F);
+        }
+        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!ok || c < kLeast[len] || c > 0x10FFFF || InRange(c, 0xD800, 0xDFFF)) {
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += size_t(len);
+    }
+    return out;
+}
+
+Text::Layout& Text::UpdateLayout(float screenScale) const {
+    if (!layout_) layout_ = std::make_unique<Layout>();
+    Layout& L = *layout_;
+    const Rect r = transform().rect();
+    Layout::Key key{text,        font.get(), fontSize,  resizeTextMinSize,    resizeTextMaxSize, fontStyle,
+                    alignment,   lineSpacing, wrap,     resizeTextForBestFit, r,                 screenScale,
+                    L.atlas->generation()};
+    if (L.valid && key == L.key) {
+        lastFontSize_ = L.fontSize;
+        return L;
+    }
+    L.key = key;
+    L.valid = true;
+    L.glyphs.clear();
+    L.fontSize = resizeTextForBestFit ? std::max(resizeTextMinSize, resizeTextMaxSize) : fontSize;
+    lastFontSize_ = L.fontSize;
+    if (!font || text.empty()) return L;
+
+    const std::u32string codePoints = DecodeUtf8(text);
+    auto layOut = [&](int size) {
+        return LayOutAtSize(codePoints, *font, fontStyle, size, screenScale, r.width, wrap, lineSpacing);
+    };
+    Run run;
+    if (resizeTextForBestFit) {
+        // The largest size that fits; the smallest allowed one when none does.
+        int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
+        int hi = std::max(1, std::max(resizeTextMinSize, resizeTextMaxSize));
+        run = layOut(lo);
+        while (lo < hi) {
+            const int mid = lo + (hi - lo + 1) / 2;
+            Run trial = layOut(mid);
+            if (Fits(trial, r)) {
+                lo = mid;
+                run = std::move(trial);
+            } else {
+                hi = mid - 1;
+            }
+        }
+    } else {
+        if (fontSize <= 0) return L;
+        run = layOut(fontSize);
+    }
+    L.fontSize = run.size;
+    lastFontSize_ = run.size;
+    L.pixelExact = run.pixelExact;
+    if (!run.primary) return L;
+
+    // Lines go down from the block's top; each line's start and baseline fall on whole raster
+    // pixels, so the glyphs keep their spacing exactly.
+    const float k = run.unitsPerPixel;
+    const int anchor = int(alignment);
+    const int column = anchor % 3, row = anchor / 3;
+    const float blockHeight = run.height * k;
+    const float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + blockHeight) / 2 : r.y + blockHeight;
+    const float available = r.width / k;
+    const FaceMetrics& fm = run.primary->metrics();
+    GlyphAtlas& atlas = *L.atlas;
+    for (size_t n = 0; n < run.lines.size(); ++n) {
+        const Line& line = run.lines[n];
+        const float baseline = std::round(float(fm.ascent) + float(n) * float(fm.lineSkip) * lineSpacing);
+        const float x = column == 0 ? 0 : column == 1 ? std::round((available - float(line.width)) / 2)
+                                                      : std::round(available - float(line.width));
+        int pen = 0;
+        for (size_t i = line.begin; i < line.end; ++i) {
+            const Item& it = run.items[i];
+            if (i != line.begin) pen += it.kern;
+            const GlyphImage image = atlas.Get(*it.face, it.c);
+            if (image.texture) {
+                Layout::Glyph g;
+                g.x0 = r.x + (x + float(pen + image.left)) * k;
+                g.x1 = g.x0 + float(image.width) * k;
+                g.y1 = top - (baseline - float(image.top)) * k;
+                g.y0 = g.y1 - float(image.height) * k;
+                g.texture = image.texture;
+                g.uv0 = image.uv0;
+                g.uv1 = image.uv1;
+                L.glyphs.push_back(g);
+            }
+            pen += it.advance;
+        }
+    }
+    return L;
+}
+
+void Text::Emit(DrawList& list) const {
+    const Affine m = transform().WorldMatrix();
+    const Layout& L = UpdateLayout(ScreenScale(m, list.canvas));
+    if (L.glyphs.empty()) return;
+
+    // Whole-pixel placement: move the block so its first glyph starts on a screen pixel; the
+    // rest follow, being whole pixels apart. Only for upright text drawn pixel for pixel.
+    Vec2 shift{0, 0};
+    if (L.pixelExact && list.canvas) {
+        const Layout::Glyph& first = L.glyphs.front();
+        const Vec2 corner{first.x0, first.y1};
+        const Vec2 p = list.canvas->WorldToScreen(m.Apply(corner));
+        const Vec2 ex = list.canvas->WorldToScreen(m.Apply(corner + Vec2{1, 0})) - p;
+        const Vec2 ey = list.canvas->WorldToScreen(m.Apply(corner + Vec2{0, 1})) - p;
+        if (std::abs(ex.y) <= 1e-3f * std::abs(ex.x) && std::abs(ey.x) <= 1e-3f * std::abs(ey.y)) {
+            const Vec2 snapped{std::round(p.x), std::round(p.y)};
+            shift = list.canvas->ScreenToWorld(snapped) - list.canvas->ScreenToWorld(p);
+        }
+    }
+    for (const Layout::Glyph& g : L.glyphs) {
+        const Vec2 corners[4] = {m.Apply({g.x0, g.y0}) + shift, m.Apply({g.x0, g.y1}) + shift,
+                                 m.Apply({g.x1, g.y1}) + shift, m.Apply({g.x1, g.y0}) + shift};
+        const Vec2 uvs[4] = {{g.uv0.x, g.uv1.y}, {g.uv0.x, g.uv0.y}, {g.uv1.x, g.uv0.y}, {g.uv1.x, g.uv1.y}};
+        list.Add(g.texture, corners, uvs, color);
+    }
+}
+
+bool Text::GetCharacterAdvance(char32_t c, int size, float& advance) const {
+    if (!font || size <= 0) return false;
+    const Canvas* canvas = object() ? object()->GetComponentInParent<Canvas>() : nullptr;
+    const float scale = object() ? ScreenScale(transform().WorldMatrix(), canvas) : 1;
+    const int pixels = RasterSize(float(size) * scale);
+    bool exact = false;
+    const float k = UnitsPerPixel(size, scale, pixels, exact);
+    float px = 0;
+    if (!font->GetCharacterAdvance(c, pixels, fontStyle, px)) return false;
+    advance = px * k;
+    return true;
+}
+
+}  // namespace engine
