@@ -7,6 +7,7 @@
 
 #include "engine/core/Dictionary.h"
 #include "engine/core/Template.h"
+#include "localization/LocalizationTypes.h"
 
 namespace MeboCore {
 
@@ -89,10 +90,13 @@ using Name_Back_Scene = engine::Dictionary<BackSceneLoadConfig>;
 using Name_Audio = engine::Dictionary<BackgroundMusicConfig>;
 using Name_AudioEvent = engine::Dictionary<AudioSimultaneousConfigCollection>;
 
-// Countries, languages and fonts of the localization; filled in with the localization manager.
+// The localization's configuration: the font of each font type (may be absent).
 struct GameLocalizationSettings {
+    std::optional<GameLocalizationFontsSettings> localizationFontsSettings;
     template <class V>
-    void Fields(V&) {}
+    void Fields(V& v) {
+        v("localizationFontsSettings", localizationFontsSettings);
+    }
 };
 
 struct GameExtraSettings {
