@@ -5,6 +5,9 @@
 #include "frame/ScreenLoader.h"
 #include "frame/SettingsManager.h"
 #include "frame/Utils.h"
+#include "localization/LocalizationManager.h"
+#include "sound/BackgroundMusic.h"
+#include "sound/SoundManager.h"
 
 namespace MeboCore {
 ENGINE_REGISTER_COMPONENT(Loader);
@@ -27,7 +30,10 @@ void Loader::Awake() {
     engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
     // In this order; each manager makes itself the persistent instance as it is created.
     CreateOnce<SettingsManager>(settingsManager, "settingsManager");
+    CreateOnce<BackgroundMusic>(backgroundMusic, "backgroundMusic");
+    CreateOnce<LocalizationManager>(localizationManager, "localizationManager");
     CreateOnce<ScreenLoader>(screenLoader, "screenLoader");
+    CreateOnce<SoundManager>(soundManager, "soundManager");
 }
 
 void Loader::Start() {

@@ -1,6 +1,9 @@
 #include "frame/SettingsManager.h"
 
 #include "engine/platform/Screen.h"
+#include "localization/LocalizationManager.h"
+#include "sound/BackgroundMusic.h"
+#include "sound/SoundManager.h"
 
 namespace MeboCore {
 ENGINE_REGISTER_COMPONENT(SettingsManager);
@@ -28,7 +31,11 @@ void SettingsManager::Start() {
     handedOver_ = true;
     if (!_settings) engine::Log::Error("SettingsManager has no GameSettings");
     if (!_extraSettings) engine::Log::Error("SettingsManager has no GameExtraSettings");
-    engine::Screen::SetMultiTouchEnabled(ExtraSettings().multiTouchEnabled);
+    const GameExtraSettings& extra = ExtraSettings();
+    engine::Screen::SetMultiTouchEnabled(extra.multiTouchEnabled);
+    if (BackgroundMusic::instance) BackgroundMusic::instance->AddAudio(extra.backgroundMusics);
+    if (SoundManager::instance) SoundManager::instance->AddAudioEvents(extra.audioEvents);
+    if (LocalizationManager::instance) LocalizationManager::instance->InitSettings(extra.localizationSettings);
 }
 
 }  // namespace MeboCore

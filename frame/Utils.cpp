@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/Routine.h"
+#include "engine/io/Http.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/Device.h"
@@ -216,6 +217,20 @@ bool Utils::ParseFloat(const std::string& text, float& out) {
 }
 
 // --- sprites, digests ------------------------------------------------------------------
+
+engine::Routine Utils::DownloadTexture(std::string uri,
+                                       std::function<void(std::shared_ptr<engine::Texture>)> assign) {
+    std::shared_ptr<engine::HttpRequest> request = engine::Http::Get(uri);
+    co_await engine::Until([req = request.get()] { return req->isDone(); });
+    if (!request->succeeded()) {
+        engine::Log::Error("DownloadTexture: error[" + request->error() + "] uri[" + uri + "]");
+        co_return;
+    }
+    const std::vector<uint8_t>& bytes = request->bytes();
+    std::shared_ptr<engine::Texture> texture = engine::Texture::FromEncodedBytes(bytes.data(), bytes.size(), uri);
+    request.reset();
+    if (texture && assign) assign(std::move(texture));
+}
 
 engine::SpritePtr Utils::CreateSprite(std::shared_ptr<engine::Texture> texture) {
     if (!texture) return nullptr;

@@ -63,6 +63,10 @@ public:
     template <class T>
     static T GetValueFromJsonDictionary(const engine::Json& dictionary, const std::vector<std::string>& keysPath);
 
+    // Downloads a picture and hands the decoded texture to `assign`; a failed request or a body
+    // that is not a picture is logged and `assign` is not called. The request goes with the
+    // routine, also when the routine is abandoned.
+    static engine::Routine DownloadTexture(std::string uri, std::function<void(std::shared_ptr<engine::Texture>)> assign);
     // A sprite over the whole texture, pivot at the centre, 100 pixels per unit.
     static engine::SpritePtr CreateSprite(std::shared_ptr<engine::Texture> texture);
 

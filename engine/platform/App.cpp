@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "engine/anim/Tween.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,6 +18,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/io/Http.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
@@ -112,6 +115,7 @@ bool App::Init(const AppConfig& config) {
 
     Time::Reset();
     Random::Seed(config.seeded ? config.seed : uint64_t(NowNs()));
+    Mixer::Open(config.headless);
     SceneManager::SetPrefetchHook([](const Json& data) { Resources::PrefetchPictures(data); });
     SceneManager::LoadBuildList();
     SceneManager::SetWaitForLoads(config.fixedStep > 0);
@@ -132,6 +136,9 @@ void App::Shutdown() {
     EventSystem::Reset();
     Template::ClearCache();
     Resources::Clear();
+    Http::Shutdown();
+    // Decoded clips stay cached for the process: they do not depend on the device.
+    Mixer::Close();
     Prefs::Close();
     renderer_.reset();
     if (native_->device) SDL_DestroyRenderer(native_->device);
@@ -220,6 +227,7 @@ void App::Frame(float seconds) {
 
     World::EndOfFrame();
     World::FlushDestroyed();
+    Mixer::Update(Time::unscaledDeltaTime());
     Prefs::Flush();
     Input::BeginFrame();
 }

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include "engine/io/Resources.h"
 #include "engine/render/Renderer.h"
@@ -24,6 +25,18 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string 
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return std::make_shared<Texture>(t, surface->w, surface->h, std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::FromEncodedBytes(const uint8_t* data, size_t size, std::string name) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!surface) {
+        Log::Error("The picture [" + name + "] couldn't be decoded: " + IMG_GetError());
+        return nullptr;
+    }
+    auto texture = FromSurface(surface, std::move(name));
+    SDL_FreeSurface(surface);
+    return texture;
 }
 
 void FieldIO<SpritePtr>::Read(const Json& j, SpritePtr& value, LoadContext& context) {

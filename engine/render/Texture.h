@@ -1,6 +1,8 @@
 // A picture on the graphics device, and sprites: named rectangles of a texture with a
 // pivot, a nine-slice border and a pixels-per-unit scale.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -25,6 +27,8 @@ public:
     const std::string& name() const { return name_; }
     // Makes a texture from decoded pixels (the surface is not taken over). Null when there is no device.
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
+    // Decodes an encoded picture (PNG, JPEG, SVG...) held in memory. Null, logged, when it is not one.
+    static std::shared_ptr<Texture> FromEncodedBytes(const uint8_t* data, size_t size, std::string name);
 
 private:
     SDL_Texture* texture_;

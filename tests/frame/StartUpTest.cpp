@@ -10,6 +10,9 @@
 #include "frame/SettingsManager.h"
 #include "frame/Singletons.h"
 #include "frame/Utils.h"
+#include "localization/LocalizationManager.h"
+#include "sound/BackgroundMusic.h"
+#include "sound/SoundManager.h"
 
 using namespace MeboCore;
 using engine::Harness;
@@ -38,6 +41,19 @@ TEST(StartUp, TheFirstSceneCreatesTheManagersOnceAndLoadsTheSplash) {
     EXPECT_TRUE(SettingsManager::instance->handedOver());
     EXPECT_EQ(SettingsManager::instance->MainSettings().productName, "Cupcake Bakery");
     EXPECT_EQ(SettingsManager::instance->ExtraSettings().nameBackScene.Find("Home")->backScene, "AndroidDialog");
+    // The extra settings reached the other managers before the splash's first frame.
+    ASSERT_NE(BackgroundMusic::instance, nullptr);
+    ASSERT_NE(SoundManager::instance, nullptr);
+    ASSERT_NE(LocalizationManager::instance, nullptr);
+    EXPECT_NE(BackgroundMusic::instance->bgMusics.Find("Home"), nullptr);
+    EXPECT_NE(SoundManager::instance->soundsEvents.Find("ItemUse"), nullptr);
+    EXPECT_EQ(LocalizationManager::instance->localizationFonts.size(), 7u);
+    EXPECT_EQ(LocalizationManager::instance->GetLocalizedSentence("game_title").sentence.empty(), false);
+    // And the home screen brings its music.
+    ASSERT_TRUE(h.RunUntil([] { return engine::SceneManager::GetActiveScene()->name == "Home"; }, 8));
+    h.Frames(2);
+    EXPECT_TRUE(BackgroundMusic::instance->audioSource->isPlaying());
+    EXPECT_EQ(BackgroundMusic::instance->audioSource->clip->name(), "HomeMusic");
 }
 
 TEST(StartUp, ALoaderInAnotherSceneCreatesTheManagersAndStaysThere) {

@@ -174,3 +174,42 @@ TEST_F(UtilsHarness, PreferenceHelpersAndPlatformForcing) {
 }
 
 }  // namespace
+
+#include "../engine/io/LoopbackServer.h"
+
+namespace {
+
+class Downloader : public engine::Component {
+    ENGINE_COMPONENT(Downloader)
+};
+ENGINE_REGISTER_COMPONENT(Downloader);
+
+TEST_F(UtilsHarness, DownloadTextureHandsOverPicturesAndLogsFailures) {
+    engine::test::LoopbackServer server;
+    ASSERT_TRUE(server.ok());
+    auto* owner = engine::Object::Create("Downloader")->AddComponent<Downloader>();
+    std::shared_ptr<engine::Texture> got;
+    int assigned = 0;
+    auto keep = [&](std::shared_ptr<engine::Texture> t) {
+        got = std::move(t);
+        ++assigned;
+    };
+    owner->StartRoutine(Utils::DownloadTexture("file://" CUPCAKE_SOURCE_DIR "/assets/Art/Common/cupcake_icon.svg", keep));
+    ASSERT_TRUE(h.RunUntil([&] { return assigned > 0; }, 5));
+    EXPECT_EQ(got->width(), 256);
+
+    const std::string missing = server.Url("/missing"), notPicture = server.Url("/ok");
+    owner->StartRoutine(Utils::DownloadTexture(missing, keep));
+    owner->StartRoutine(Utils::DownloadTexture(notPicture, keep));
+    ASSERT_TRUE(h.RunUntil([&] { return Log::Contains("uri[" + missing + "]") && Log::Contains(notPicture); }, 5));
+    EXPECT_TRUE(Log::Contains("DownloadTexture: error[HTTP 404: no such cupcake"));
+    EXPECT_TRUE(Log::Contains("The picture [" + notPicture + "] couldn't be decoded"));
+    EXPECT_EQ(assigned, 1);
+
+    auto sprite = Utils::CreateSprite(got);
+    EXPECT_EQ(sprite->rect, (engine::Rect{0, 0, 256, 256}));
+    EXPECT_EQ(sprite->pivot, (engine::Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(sprite->pixelsPerUnit, 100.f);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "sound/SoundManager.h"
+
+#include "engine/core/Random.h"
+#include "frame/Utils.h"
+
+namespace MeboCore {
+ENGINE_REGISTER_COMPONENT(SoundManager);
+ENGINE_REGISTER_COMPONENT(ClickSound);
+ENGINE_REGISTER_COMPONENT(PlaySound);
+
+namespace Log = engine::Log;
+
+void SoundManager::Awake() {
+    if (!Claim(this)) return;
+    engine::AudioSource* own = object()->GetComponent<engine::AudioSource>();
+    if (!own) own = object()->AddComponent<engine::AudioSource>();
+    own->playOnAwake = false;
+    audioSources[0] = own;
+}
+
+void SoundManager::LoadClips() {
+    if (clipsLoaded_) return;
+    clipsLoaded_ = true;
+    for (const char* folder : {"Sound", "MeboCore/Sound"}) {
+        for (const engine::AudioClipPtr& clip : engine::AudioClip::LoadFolder(folder)) {
+            if (!clip) continue;
+            auto [it, added] = audioClips.emplace(clip->name(), clip);
+            if (!added) Log::Warning("The clipName [" + clip->name() + "] is in both sound folders; the first is kept");
+        }
+    }
+}
+
+engine::AudioSource* SoundManager::Channel(int32_t channel) const {
+    auto it = audioSources.find(channel);
+    return it == audioSources.end() ? nullptr : it->second.get();
+}
+
+void SoundManager::Play(const std::string& clipName, float volume, float pitch, int32_t channel, bool loop) {
+    LoadClips();
+    auto clip = audioClips.find(clipName);
+    if (clip == audioClips.end()) {
+        Log::Error("The clipName [" + clipName + "] was not found!");
+        return;
+    }
+    engine::AudioSource* player = Channel(channel);
+    if (!player) {
+        player = object()->AddComponent<engine::AudioSource>();
+        player->playOnAwake = false;
+        audioSources[channel] = player;
+    }
+    player->volume = volume;
+    player->pitch = pitch;
+    player->loop = loop;
+    if (loop) {
+        player->clip = clip->second;
+        player->Play();
+    } else {
+        player->PlayOneShot(clip->second, volume);
+    }
+}
+
+void SoundManager::PlayDelayed(const std::string& clipName, float delay, float volume, float pitch, int32_t channel,
+                               bool loop) {
+    Utils::SetTimer(this, delay, [this, clipName, volume, pitch, channel, loop] {
+        Play(clipName, volume, pitch, channel, loop);
+    });
+}
+
+void SoundManager::Stop(int32_t channel) {
+    if (_applicationIsQuitting) return;
+    engine::AudioSource* player = Channel(channel);
+    if (!player) {
+        Log::Error("The channel [" + std::to_string(channel) + "] does not exist!");
+        return;
+    }
+    if (player->isPlaying()) player->Stop();
+}
+
+bool SoundManager::IsPlaying(int32_t channel) const {
+    if (_applicationIsQuitting) return false;
+    const engine::AudioSource* player = Channel(channel);
+    return player && player->isPlaying();
+}
+
+float SoundManager::GetSoundLength(const std::string& clipName) const {
+    auto clip = audioClips.find(clipName);
+    if (clip == audioClips.end()) {
+        Log::Error("The clipName [" + clipName + "] was not found!");
+        return 0;
+    }
+    return clip->second->length();
+}
+
+void SoundManager::PlayEvent(const std::string& eventName, int32_t channel) {
+    const AudioSimultaneousConfigCollection* event = soundsEvents.Find(eventName);
+    if (!event) {
+        Log::Error("The eventName [" + eventName + "] was not found!");
+        return;
+    }
+    for (int32_t k = 0; k < int32_t(event->simultaneousConfigs.size()); ++k) PlayConfingEvent(eventName, k, channel);
+}
+
+void SoundManager::PlayConfingEvent(const std::string& eventName, int32_t configIndex, int32_t channel) {
+    const AudioSimultaneousConfigCollection* event = soundsEvents.Find(eventName);
+    const bool valid = event && configIndex >= 0 && configIndex < int32_t(event->simultaneousConfigs.size());
+    const std::vector<AudioConfig>* steps = valid ? &event->simultaneousConfigs[configIndex].stepConfigs : nullptr;
+    if (!steps || steps->empty()) {
+        Log::Error("configs list is empty for eventName [" + eventName + "]");
+        return;
+    }
+    const std::string key = eventName + "_" + std::to_string(configIndex);
+    const int32_t count = int32_t(steps->size());
+    auto it = soundEventIndexes.find(key);
+    if (it == soundEventIndexes.end()) it = soundEventIndexes.emplace(key, engine::Random::Range(0, count)).first;
+    const int32_t i = it->second;
+    const AudioConfig& choice = (*steps)[i];
+    Play(choice.audioClipId, choice.volume, choice.pitch, channel, false);
+    it->second = i + 1 == count ? 0 : i + 1;
+}
+
+void SoundManager::AddAudioEvents(const Name_AudioEvent& audioEvents) {
+    for (const auto& [name, event] : audioEvents) soundsEvents.Set(name, event);
+}
+
+void ClickSound::OnPointerDown(engine::PointerEventData&) {
+    if (SoundManager::instance) SoundManager::instance->Play(clipName, volume, 1, 0, false);
+}
+
+void PlaySound::Play() {
+    if (SoundManager::instance) SoundManager::instance->Play(clipName, volume, 1, 0, false);
+}
+
+}  // namespace MeboCore

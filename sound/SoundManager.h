@@ -1,0 +1,84 @@
+// The persistent player of short sounds. Every sound of the game is played by clip name:
+// at start-up the manager indexes the clips of "Sound" (the game's) and "MeboCore/Sound"
+// (the framework's). A channel is one audio player: channel 0 is the manager's own, others
+// are made on first use. Audio events play several voices at once, each stepping
+// round-robin through its alternatives from a random start.
+#pragma once
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
+#include "engine/ui/EventSystem.h"
+#include "frame/GameSettings.h"
+#include "frame/Singletons.h"
+
+namespace MeboCore {
+
+class SoundManager : public engine::Component, public PersistentManager<SoundManager> {
+    ENGINE_COMPONENT(SoundManager)
+public:
+    std::map<int32_t, engine::Ref<engine::AudioSource>> audioSources;
+    std::unordered_map<std::string, engine::AudioClipPtr> audioClips;
+    Name_AudioEvent soundsEvents;
+    std::unordered_map<std::string, int32_t> soundEventIndexes;
+
+    void Play(const std::string& clipName, float volume = 1, float pitch = 1, int32_t channel = 0, bool loop = false);
+    void PlayDelayed(const std::string& clipName, float delay, float volume = 1, float pitch = 1, int32_t channel = 0,
+                     bool loop = false);
+    void Stop(int32_t channel = 0);
+    bool IsPlaying(int32_t channel = 0) const;
+    float GetSoundLength(const std::string& clipName) const;
+    void PlayEvent(const std::string& eventName, int32_t channel = 0);
+    void PlayConfingEvent(const std::string& eventName, int32_t configIndex, int32_t channel);
+    void AddAudioEvents(const Name_AudioEvent& audioEvents);
+    // The player of a channel, or null when the channel was never used.
+    engine::AudioSource* Channel(int32_t channel) const;
+
+protected:
+    void Awake() override;
+    void Start() override { LoadClips(); }
+    void OnApplicationQuit() override { _applicationIsQuitting = true; }
+    void OnDestroy() override { Release(this); }
+
+private:
+    void LoadClips();
+    bool _applicationIsQuitting = false;
+    bool clipsLoaded_ = false;
+};
+
+// Plays a clip when a pointer goes down on its element.
+class ClickSound : public engine::Component, public engine::IPointerDownHandler {
+    ENGINE_COMPONENT(ClickSound)
+public:
+    std::string clipName;
+    float volume = 1;
+    template <class V>
+    void Fields(V& v) {
+        v("clipName", clipName);
+        v("volume", volume);
+    }
+    void OnPointerDown(engine::PointerEventData&) override;
+};
+
+// Plays a clip when its Play() is called by a control's or an animation's action.
+class PlaySound : public engine::Component {
+    ENGINE_COMPONENT(PlaySound)
+public:
+    std::string clipName;
+    float volume = 1;
+    template <class V>
+    void Fields(V& v) {
+        v("clipName", clipName);
+        v("volume", volume);
+    }
+    void Play();
+    bool HandleMessage(std::string_view operation) override {
+        if (operation != "Play") return false;
+        Play();
+        return true;
+    }
+};
+
+}  // namespace MeboCore
