@@ -51,6 +51,7 @@ void SoundManager::Play(const std::string& clipName, float volume, float pitch, 
     player->volume = volume;
     player->pitch = pitch;
     player->loop = loop;
+    if (OnClipPlayed.HasListeners()) OnClipPlayed.Raise(clipName);
     if (loop) {
         player->clip = clip->second;
         player->Play();

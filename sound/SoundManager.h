@@ -23,6 +23,8 @@ public:
     std::unordered_map<std::string, engine::AudioClipPtr> audioClips;
     Name_AudioEvent soundsEvents;
     std::unordered_map<std::string, int32_t> soundEventIndexes;
+    // Raised with the clip's name each time a clip starts (for tests and debugging).
+    static inline engine::Event<const std::string&> OnClipPlayed;
 
     void Play(const std::string& clipName, float volume = 1, float pitch = 1, int32_t channel = 0, bool loop = false);
     void PlayDelayed(const std::string& clipName, float delay, float volume = 1, float pitch = 1, int32_t channel = 0,
