@@ -249,7 +249,11 @@ struct FieldIO<Ref<T>> {
                 *target = o;
             } else {
                 T* c = o->GetComponent<T>();
-                if (!c) Log::Error("No " + std::string(T::kTypeName) + " on [" + path + "] in " + ctx->source);
+                if (!c) {
+                    std::string type = "such component";
+                    if constexpr (requires { T::kTypeName; }) type = std::string(T::kTypeName);
+                    Log::Error("No " + type + " on [" + path + "] in " + ctx->source);
+                }
                 *target = c;
             }
         });

@@ -1,0 +1,86 @@
+// Selectables and buttons. A selectable shows its state (normal, highlighted, pressed,
+// disabled) on its target graphic by swapping sprites or tinting the colour; a button raises
+// onClick when a press is released over it while it is interactable.
+#pragma once
+#include "engine/core/Event.h"
+#include "engine/core/Fields.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class Transition { None = 0, ColorTint = 1, SpriteSwap = 2 };
+enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Disabled = 3 };
+
+struct ColorBlock {
+    Color normalColor{1, 1, 1, 1}, highlightedColor{0.96f, 0.96f, 0.96f, 1}, pressedColor{0.78f, 0.78f, 0.78f, 1},
+        disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    template <class V>
+    void Fields(V& v) {
+        v("normalColor", normalColor);
+        v("highlightedColor", highlightedColor);
+        v("pressedColor", pressedColor);
+        v("disabledColor", disabledColor);
+    }
+};
+
+struct SpriteState {
+    SpritePtr highlightedSprite, pressedSprite, disabledSprite;
+    template <class V>
+    void Fields(V& v) {
+        v("highlightedSprite", highlightedSprite);
+        v("pressedSprite", pressedSprite);
+        v("disabledSprite", disabledSprite);
+    }
+};
+
+class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    bool interactable = true;
+    Transition transition = Transition::ColorTint;
+    Ref<Graphic> targetGraphic;  // defaults to a graphic on the same object
+    ColorBlock colors;
+    SpriteState spriteState;
+    template <class V>
+    void Fields(V& v) {
+        v("interactable", interactable);
+        v("transition", transition);
+        v("targetGraphic", targetGraphic);
+        v("colors", colors);
+        v("spriteState", spriteState);
+    }
+    void SetInteractable(bool value);
+    SelectionState state() const { return state_; }
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override { Apply(); }
+    void OnDisable() override;
+    bool IsInteractable() const;
+    void Apply();
+
+private:
+    SelectionState state_ = SelectionState::Normal;
+    SpritePtr normalSprite_;
+    bool pressed_ = false;
+};
+
+class Button : public Selectable, public IPointerClickHandler {
+    ENGINE_COMPONENT(Button)
+public:
+    Event<> onClick;
+    // A named operation called on an object when clicked, bound in a template file.
+    Ref<Object> onClickTarget;
+    std::string onClickOperation;
+    template <class V>
+    void Fields(V& v) {
+        Selectable::Fields(v);
+        v("onClickTarget", onClickTarget);
+        v("onClickOperation", onClickOperation);
+    }
+    void OnPointerClick(PointerEventData& e) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "engine/ui/Button.h"
+
+#include <gtest/gtest.h>
+
+#include "../../TestScenes.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Canvas.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/CanvasGroup.h"
+
+using namespace engine;
+
+namespace {
+
+struct ButtonTest : ::testing::Test {
+    Harness h;
+    Button* button = nullptr;
+    Image* image = nullptr;
+    int clicks = 0;
+    Connection counting;
+    void SetUp() override {
+        UseTestScenes();
+        ASSERT_TRUE(h.LoadScene("TestA"));
+        Object* canvas = Object::Create("Buttons");
+        canvas->transform.isRect = true;
+        canvas->AddComponent<Canvas>()->sortingOrder = 40;
+        Object* o = Object::Create("Button", canvas);
+        o->transform.isRect = true;
+        o->transform.sizeDelta = {200, 100};
+        image = o->AddComponent<Image>();
+        button = o->AddComponent<Button>();
+        counting = button->onClick.Subscribe([this] { ++clicks; });
+        h.Frames(1);
+    }
+};
+
+TEST_F(ButtonTest, AClickIsAPressAndReleaseOverTheButtonWhileInteractable) {
+    const Vec2 centre{236, 512}, outside{20, 20};
+    h.Press(centre);
+    EXPECT_EQ(button->state(), SelectionState::Pressed);
+    EXPECT_EQ(image->color, button->colors.pressedColor);
+    h.Release();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button->state(), SelectionState::Normal);
+
+    h.Press(centre);
+    h.Move(outside);
+    h.Release();
+    EXPECT_EQ(clicks, 1) << "released elsewhere: no click";
+
+    button->SetInteractable(false);
+    EXPECT_EQ(image->color, button->colors.disabledColor);
+    h.Tap(centre);
+    EXPECT_EQ(clicks, 1);
+    button->SetInteractable(true);
+    button->object()->parent()->AddComponent<CanvasGroup>()->interactable = false;
+    h.Tap(centre);
+    EXPECT_EQ(clicks, 1) << "a group that is not interactable switches its buttons off";
+}
+
+TEST_F(ButtonTest, SpriteSwapShowsEachStatesPicture) {
+    SpritePtr normal = Resources::LoadSprite("Art/Common/cupcake_icon");
+    SpritePtr pressed = Resources::LoadSprite("Art/Home/title");
+    image->sprite = normal;
+    Object* o = Object::Create("Swap", button->object()->parent());
+    o->transform.isRect = true;
+    o->transform.sizeDelta = {200, 100};
+    o->AddComponent<Image>()->sprite = normal;
+    Selectable* swap = o->AddComponent<Button>();
+    swap->transition = Transition::SpriteSwap;
+    swap->spriteState.pressedSprite = pressed;
+    h.Frames(1);  // pointers hit what the last frame drew
+    h.Press({236, 512});
+    EXPECT_EQ(o->GetComponent<Image>()->sprite, pressed);
+    h.Release();
+    EXPECT_EQ(o->GetComponent<Image>()->sprite, normal);
+}
+
+}  // namespace
