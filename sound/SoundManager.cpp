@@ -123,11 +123,7 @@ void SoundManager::AddAudioEvents(const Name_AudioEvent& audioEvents) {
     for (const auto& [name, event] : audioEvents) soundsEvents.Set(name, event);
 }
 
-void ClickSound::OnPointerDown(engine::PointerEventData&) {
-    if (SoundManager::instance) SoundManager::instance->Play(clipName, volume, 1, 0, false);
-}
-
-void PlaySound::Play() {
+void SoundClipComponent::PlayClip() const {
     if (SoundManager::instance) SoundManager::instance->Play(clipName, volume, 1, 0, false);
 }
 

@@ -50,9 +50,8 @@ private:
     bool clipsLoaded_ = false;
 };
 
-// Plays a clip when a pointer goes down on its element.
-class ClickSound : public engine::Component, public engine::IPointerDownHandler {
-    ENGINE_COMPONENT(ClickSound)
+// A clip name and volume, played through the sound manager on channel 0.
+class SoundClipComponent : public engine::Component {
 public:
     std::string clipName;
     float volume = 1;
@@ -61,21 +60,23 @@ public:
         v("clipName", clipName);
         v("volume", volume);
     }
-    void OnPointerDown(engine::PointerEventData&) override;
+
+protected:
+    void PlayClip() const;
 };
 
-// Plays a clip when its Play() is called by a control's or an animation's action.
-class PlaySound : public engine::Component {
+// Plays its clip when a pointer goes down on its element.
+class ClickSound : public SoundClipComponent, public engine::IPointerDownHandler {
+    ENGINE_COMPONENT(ClickSound)
+public:
+    void OnPointerDown(engine::PointerEventData&) override { PlayClip(); }
+};
+
+// Plays its clip when Play() is called by a control's or an animation's action.
+class PlaySound : public SoundClipComponent {
     ENGINE_COMPONENT(PlaySound)
 public:
-    std::string clipName;
-    float volume = 1;
-    template <class V>
-    void Fields(V& v) {
-        v("clipName", clipName);
-        v("volume", volume);
-    }
-    void Play();
+    void Play() { PlayClip(); }
     bool HandleMessage(std::string_view operation) override {
         if (operation != "Play") return false;
         Play();
