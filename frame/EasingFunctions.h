@@ -7,43 +7,13 @@
 #include <functional>
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/anim/Easing.h"
 
 namespace MeboCore {
 
-// Same members and values as engine::Ease; stored in settings, never reorder.
-enum class EasingTypes : int32_t {
-    Linear = 0,
-    QuadraticIn = 1,
-    QuadraticOut = 2,
-    QuadraticInOut = 3,
-    QuarticIn = 4,
-    QuarticOut = 5,
-    QuarticInOut = 6,
-    QuinticIn = 7,
-    QuinticOut = 8,
-    QuinticInOut = 9,
-    CubicIn = 10,
-    CubicOut = 11,
-    CubicInOut = 12,
-    ExponentialIn = 13,
-    ExponentialOut = 14,
-    ExponentialInOut = 15,
-    CircularIn = 16,
-    CircularOut = 17,
-    CircularInOut = 18,
-    SinusoidalIn = 19,
-    SinusoidalOut = 20,
-    SinusoidalInOut = 21,
-    ElasticIn = 22,
-    ElasticOut = 23,
-    ElasticInOut = 24,
-    BounceIn = 25,
-    BounceOut = 26,
-    BounceInOut = 27,
-    BackIn = 28,
-    BackOut = 29,
-    BackInOut = 30,
-};
+// The curves by type: the engine's own list (Linear 0 ... BackInOut 30, a 32-bit
+// enumeration), so the framework and the engine's tweens can never disagree.
+using EasingTypes = engine::Ease;
 
 // (from, to, t) -> eased value.
 using EasingFunction = std::function<float(float, float, float)>;
