@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -79,13 +80,16 @@ bool AxisAligned(const Vec2 c[4]) {
 bool Renderer::CopyRect(const Texture* texture, const Vec2 c[4], const Vec2 uv[4], Color color) {
     if (!AxisAligned(c) || !AxisAligned(uv)) return false;
     auto to8 = [](float f) { return Uint8(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
-    const SDL_FRect dst{std::min(c[0].x, c[2].x), std::min(c[0].y, c[1].y), std::abs(c[2].x - c[0].x),
-                        std::abs(c[0].y - c[1].y)};
+    // Both edges are rounded to whole pixels, so quads that share an edge (the slices of a
+    // sliced image) meet exactly; the device would truncate position and size apart.
+    const int x0 = int(std::lround(std::min(c[0].x, c[2].x))), x1 = int(std::lround(std::max(c[0].x, c[2].x)));
+    const int y0 = int(std::lround(std::min(c[0].y, c[1].y))), y1 = int(std::lround(std::max(c[0].y, c[1].y)));
+    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
     if (dst.w <= 0 || dst.h <= 0) return true;
     Flush();
     if (!texture) {
         SDL_SetRenderDrawColor(device_, to8(color.r), to8(color.g), to8(color.b), to8(color.a));
-        SDL_RenderFillRectF(device_, &dst);
+        SDL_RenderFillRect(device_, &dst);
         ++quads_;
         return true;
     }
@@ -99,7 +103,7 @@ bool Renderer::CopyRect(const Texture* texture, const Vec2 c[4], const Vec2 uv[4
     if ((c[1].y < c[0].y) != (uv[1].y < uv[0].y)) flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(texture->native(), to8(color.r), to8(color.g), to8(color.b));
     SDL_SetTextureAlphaMod(texture->native(), to8(color.a));
-    SDL_RenderCopyExF(device_, texture->native(), &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    SDL_RenderCopyEx(device_, texture->native(), &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
     ++quads_;
     ++batches_;
     return true;
