@@ -29,6 +29,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UIRenderer.h"
 
 namespace engine {
@@ -209,10 +210,12 @@ void App::Frame(float seconds) {
     Time::Advance(config_.fixedStep > 0 ? config_.fixedStep : seconds);
     SceneManager::Process();
     Canvas::LayoutAll();
+    LayoutGroup::LayoutAll();
     World::Update();
     Tweens::Update();
     World::LateUpdate();
     Canvas::LayoutAll();
+    LayoutGroup::LayoutAll();
 
     const Camera* cam = Camera::main();
     renderer_->Begin(cam ? cam->backgroundColor : Color{0.12f, 0.1f, 0.16f, 1});
@@ -252,6 +255,7 @@ bool App::SaveScreenshot(const std::string& path) {
     // The back buffer after a present is undefined on some devices: draw the frame again.
     renderer_->Begin(Camera::main() ? Camera::main()->backgroundColor : Color{0.12f, 0.1f, 0.16f, 1});
     Canvas::LayoutAll();
+    LayoutGroup::LayoutAll();
     UIRenderer::Render(*renderer_);
     return renderer_->SaveScreenshot(path);
 }

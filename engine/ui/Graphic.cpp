@@ -25,6 +25,8 @@ float Cross(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - 
 
 bool Graphic::HitLastFrame(Vec2 p) const {
     if (!drawn_) return false;
+    if (clipped_ && !(p.x >= clip_.x && p.x < clip_.x + clip_.width && p.y >= clip_.y && p.y < clip_.y + clip_.height))
+        return false;
     bool neg = false, pos = false;
     for (int i = 0; i < 4; ++i) {
         const float c = Cross(screenCorners_[i], screenCorners_[(i + 1) % 4], p);

@@ -34,19 +34,24 @@ public:
         v("raycastTarget", raycastTarget);
     }
     virtual void Emit(DrawList& list) const = 0;
-    // The screen quad that pointers hit, as drawn in the last frame.
+    // The screen quad that pointers hit, as drawn in the last frame, limited to the clip
+    // rectangle it was drawn with.
     bool HitLastFrame(Vec2 screenPoint) const;
 
-    // Set by the UI renderer as it draws.
-    void MarkDrawn(bool drawn, const Vec2 screenCorners[4]) {
+    // Set by the UI renderer as it draws; `clip` (screen pixels, origin top-left) is the
+    // rectangle masks left visible, null when none applies.
+    void MarkDrawn(bool drawn, const Vec2 screenCorners[4], const Rect* clip = nullptr) {
         drawn_ = drawn;
+        clipped_ = drawn && clip;
+        if (clipped_) clip_ = *clip;
         if (drawn)
             for (int i = 0; i < 4; ++i) screenCorners_[i] = screenCorners[i];
     }
 
 private:
     Vec2 screenCorners_[4]{};
-    bool drawn_ = false;
+    Rect clip_;
+    bool drawn_ = false, clipped_ = false;
 };
 
 enum class ImageType { Simple = 0, Sliced = 1 };

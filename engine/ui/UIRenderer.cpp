@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine {
 namespace {
@@ -30,7 +31,27 @@ void FindLayers(Object* o, std::vector<Layer>& out, int& seq) {
     for (const auto& child : o->children()) FindLayers(child.get(), out, seq);
 }
 
-void DrawTree(Object* o, DrawList& list, Renderer& r, std::vector<Ref<Graphic>>& hits, bool top) {
+std::vector<DrawList::Quad> g_clipped;  // scratch for one graphic's cut quads
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+// Narrows `clip` by the object's mask, if it has an enabled one. False when nothing changed.
+bool ApplyMask(const Object* o, const Canvas* canvas, bool clipped, Rect& clip) {
+    if (!canvas) return false;
+    for (const RectMask2D* m : o->GetComponents<RectMask2D>())
+        if (m->enabled()) {
+            const Rect r = m->ScreenRect(*canvas);
+            clip = clipped ? Intersect(clip, r) : r;
+            return true;
+        }
+    return false;
+}
+
+void DrawTree(Object* o, DrawList& list, Renderer& r, std::vector<Ref<Graphic>>& hits, bool top, const Rect* clip) {
     if (!o->activeSelf() || o->IsPendingDestroy()) return;
     if (!top)
         if (Canvas* c = o->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
@@ -46,6 +67,11 @@ void DrawTree(Object* o, DrawList& list, Renderer& r, std::vector<Ref<Graphic>>&
         if (!g || !g->enabled()) continue;
         list.quads.clear();
         g->Emit(list);
+        if (clip) {
+            g_clipped.clear();
+            for (const auto& q : list.quads) ClipQuad(q, *clip, g_clipped);
+            list.quads.swap(g_clipped);
+        }
         const bool drawn = !list.quads.empty();
         if (drawn) {
             // Pointers hit the whole rectangle, whatever the picture leaves transparent.
@@ -53,7 +79,7 @@ void DrawTree(Object* o, DrawList& list, Renderer& r, std::vector<Ref<Graphic>>&
             g->transform().GetWorldCorners(corners);
             Vec2 screen[4];
             for (int i = 0; i < 4; ++i) screen[i] = list.canvas->WorldToScreen(corners[i].xy());
-            g->MarkDrawn(true, screen);
+            g->MarkDrawn(true, screen, clip);
         } else {
             g->MarkDrawn(false, nullptr);
         }
@@ -61,15 +87,52 @@ void DrawTree(Object* o, DrawList& list, Renderer& r, std::vector<Ref<Graphic>>&
         ++g_drawn;
         if (g->raycastTarget && drawn && blocks && list.alpha > 0) hits.emplace_back(g);
     }
+    Rect inner = clip ? *clip : Rect{};
+    const Rect* childClip = ApplyMask(o, list.canvas, clip != nullptr, inner) ? &inner : clip;
     if (!blocks) {
         // Children of a group that lets pointers through do not catch them either.
         std::vector<Ref<Graphic>> ignored;
-        for (const auto& child : o->children()) DrawTree(child.get(), list, r, ignored, false);
+        for (const auto& child : o->children()) DrawTree(child.get(), list, r, ignored, false, childClip);
     } else {
-        for (const auto& child : o->children()) DrawTree(child.get(), list, r, hits, false);
+        for (const auto& child : o->children()) DrawTree(child.get(), list, r, hits, false, childClip);
     }
     list.alpha = savedAlpha;
 }
+
+// The clip a canvas drawn as its own layer takes over from masks above it.
+bool InheritedClip(const Canvas* canvas, Rect& clip) {
+    bool clipped = false;
+    for (const Object* p = canvas->object()->parent(); p; p = p->parent())
+        if (p->activeSelf()) clipped |= ApplyMask(p, p->GetComponentInParent<Canvas>(), clipped, clip);
+    return clipped;
+}
+
+struct ClipVertex {
+    Vec2 p, uv;
+};
+
+// Keeps the part of a convex polygon on one side of an axis line (Sutherland-Hodgman).
+int ClipAgainst(const ClipVertex* in, int n, ClipVertex* out, int axis, float limit, bool keepBelow) {
+    int m = 0;
+    auto inside = [&](const ClipVertex& v) {
+        const float c = axis == 0 ? v.p.x : v.p.y;
+        return keepBelow ? c <= limit : c >= limit;
+    };
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& a = in[i];
+        const ClipVertex& b = in[(i + 1) % n];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out[m++] = a;
+        if (ia != ib) {
+            const float ca = axis == 0 ? a.p.x : a.p.y, cb = axis == 0 ? b.p.x : b.p.y;
+            const float t = (limit - ca) / (cb - ca);
+            out[m++] = {a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t};
+        }
+    }
+    return m;
+}
+
+bool Near(float a, float b) { return std::abs(a - b) < 0.001f; }
 
 }  // namespace
 
@@ -93,7 +156,9 @@ void UIRenderer::Render(Renderer& renderer) {
             for (CanvasGroup* g : p->GetComponents<CanvasGroup>())
                 if (g->enabled()) alpha *= g->alpha;
         list.alpha = alpha;
-        DrawTree(layer.canvas->object(), list, renderer, hits, true);
+        Rect clip;
+        const bool clipped = InheritedClip(layer.canvas, clip);
+        DrawTree(layer.canvas->object(), list, renderer, hits, true, clipped ? &clip : nullptr);
     }
     std::reverse(hits.begin(), hits.end());
     g_hitOrder = std::move(hits);
@@ -107,6 +172,63 @@ Graphic* UIRenderer::Raycast(Vec2 p) {
         if (Graphic* graphic = g.get(); graphic && graphic->isActiveAndEnabled() && graphic->HitLastFrame(p))
             return graphic;
     return nullptr;
+}
+
+void ClipQuad(const DrawList::Quad& q, const Rect& clip, std::vector<DrawList::Quad>& out) {
+    const Vec2* c = q.corners;
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x), x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y), y1 = std::max(y1, c[i].y);
+    }
+    const float cx1 = clip.x + clip.width, cy1 = clip.y + clip.height;
+    if (x0 >= clip.x && x1 <= cx1 && y0 >= clip.y && y1 <= cy1) {
+        out.push_back(q);
+        return;
+    }
+    if (x1 <= clip.x || x0 >= cx1 || y1 <= clip.y || y0 >= cy1 || clip.width <= 0 || clip.height <= 0) return;
+
+    const bool upright = Near(c[0].x, c[1].x) && Near(c[2].x, c[3].x) && Near(c[1].y, c[2].y) && Near(c[0].y, c[3].y);
+    if (upright) {
+        // Corner i sits at (s, t) = (0,0), (0,1), (1,1), (1,0): s runs from corner 0 to 3, t from 0 to 1.
+        auto range = [](float from, float to, float lo, float hi, float& s0, float& s1) {
+            const float a = (lo - from) / (to - from), b = (hi - from) / (to - from);
+            s0 = std::max(0.f, std::min(a, b));
+            s1 = std::min(1.f, std::max(a, b));
+            return s0 < s1;
+        };
+        float s0, s1, t0, t1;
+        if (!range(c[0].x, c[3].x, clip.x, cx1, s0, s1) || !range(c[0].y, c[1].y, clip.y, cy1, t0, t1)) return;
+        auto uvAt = [&](float s, float t) {
+            const Vec2* uv = q.uvs;
+            return uv[0] * ((1 - s) * (1 - t)) + uv[3] * (s * (1 - t)) + uv[1] * ((1 - s) * t) + uv[2] * (s * t);
+        };
+        auto at = [&](float s, float t) { return Vec2{c[0].x + (c[3].x - c[0].x) * s, c[0].y + (c[1].y - c[0].y) * t}; };
+        DrawList::Quad cut = q;
+        const float st[4][2] = {{s0, t0}, {s0, t1}, {s1, t1}, {s1, t0}};
+        for (int i = 0; i < 4; ++i) {
+            cut.corners[i] = at(st[i][0], st[i][1]);
+            cut.uvs[i] = uvAt(st[i][0], st[i][1]);
+        }
+        out.push_back(cut);
+        return;
+    }
+    ClipVertex a[12], b[12];
+    for (int i = 0; i < 4; ++i) a[i] = {c[i], q.uvs[i]};
+    int n = ClipAgainst(a, 4, b, 0, clip.x, false);
+    n = ClipAgainst(b, n, a, 0, cx1, true);
+    n = ClipAgainst(a, n, b, 1, clip.y, false);
+    n = ClipAgainst(b, n, a, 1, cy1, true);
+    // A fan of quads from the first vertex; each is convex, being cut from a convex polygon.
+    for (int i = 1; i + 1 < n; i += 2) {
+        DrawList::Quad piece = q;
+        const int idx[4] = {0, i, i + 1, std::min(i + 2, n - 1)};
+        for (int k = 0; k < 4; ++k) {
+            piece.corners[k] = a[idx[k]].p;
+            piece.uvs[k] = a[idx[k]].uv;
+        }
+        out.push_back(piece);
+    }
 }
 
 bool ScreenCentreOf(const Object* object, Vec2& out) {

@@ -1,16 +1,17 @@
 // Draws every canvas: camera-drawn canvases first, then overlays, each group by sorting
 // order (ties keep scene order), each canvas in hierarchy order. The same order, reversed,
-// is the order in which pointers hit graphics.
+// is the order in which pointers hit graphics. Below an enabled RectMask2D, quads are cut
+// to the mask's rectangle on screen, and so are the areas where pointers hit.
 #pragma once
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vec.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
 class Renderer;
-class Graphic;
 
 class UIRenderer {
 public:
@@ -21,6 +22,12 @@ public:
     static Graphic* Raycast(Vec2 screenPoint);
     static int graphicsDrawnLastFrame();
 };
+
+// Cuts a screen quad (origin top-left) to an upright clip rectangle and appends what is
+// left to `out`, texture coordinates interpolated along. An upright quad stays one upright
+// quad; a slanted one is cut exactly as a polygon and handed on as up to three quads that
+// cover it (the last with two equal corners when the piece count is odd).
+void ClipQuad(const DrawList::Quad& quad, const Rect& clip, std::vector<DrawList::Quad>& out);
 
 // The centre of an object's rectangle in screen pixels (origin top-left), as drawn.
 bool ScreenCentreOf(const class Object* object, Vec2& out);
