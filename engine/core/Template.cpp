@@ -47,6 +47,25 @@ std::unique_ptr<Object> scenefile::BuildObject(const Json& spec, LoadContext& ct
         if (base) obj = Object::Clone(*base.root());
     }
     if (!obj) obj = std::make_unique<Object>();
+    ApplySpec(*obj, spec, ctx);
+    return obj;
+}
+
+namespace {
+// A child entry without a template of its own that names a child the object already has
+// (from its template) changes that child instead of adding one.
+Object* ExistingChild(Object& obj, size_t inherited, const Json& child) {
+    if (!child.is_object() || child.contains("template")) return nullptr;
+    auto n = child.find("name");
+    if (n == child.end() || !n->is_string()) return nullptr;
+    for (size_t i = 0; i < inherited && i < obj.children().size(); ++i)
+        if (obj.children()[i]->name == n->get<std::string>()) return obj.children()[i].get();
+    return nullptr;
+}
+}  // namespace
+
+void scenefile::ApplySpec(Object& target, const Json& spec, LoadContext& ctx) {
+    Object* obj = &target;
     obj->name = spec.value("name", obj->name);
     obj->tag = spec.value("tag", obj->tag);
     if (auto a = spec.find("active"); a != spec.end() && a->is_boolean()) obj->SetActive(a->get<bool>());
@@ -90,9 +109,13 @@ std::unique_ptr<Object> scenefile::BuildObject(const Json& spec, LoadContext& ct
         component->Configure(c, ctx);
         if (auto e = c.find("enabled"); e != c.end() && e->is_boolean()) component->SetEnabled(e->get<bool>());
     }
-    for (const Json& child : spec.value("children", Json::array()))
-        if (std::unique_ptr<Object> made = BuildObject(child, ctx)) obj->AdoptChild(std::move(made));
-    return obj;
+    const size_t inherited = obj->children().size();
+    for (const Json& child : spec.value("children", Json::array())) {
+        if (Object* existing = ExistingChild(*obj, inherited, child))
+            ApplySpec(*existing, child, ctx);
+        else if (std::unique_ptr<Object> made = BuildObject(child, ctx))
+            obj->AdoptChild(std::move(made));
+    }
 }
 
 Template Template::Load(const std::string& path) {

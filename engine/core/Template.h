@@ -8,7 +8,8 @@
 //     "scale": [1,1,1], "rotation": 0,
 //     "components": [ { "type": "Image", "sprite": "Art/Home/background", "enabled": true } ],
 //     "children": [ ... ],
-//     "template": "Prefabs/Button" }   // start from another template, then apply what is given
+//     "template": "Prefabs/Button" }   // start from another template, then apply what is given;
+//                                      // a child entry naming one of its children changes it
 // A scene file is { "objects": [ ...object... ] }.
 #pragma once
 #include <memory>
@@ -39,6 +40,8 @@ private:
 namespace scenefile {
 // Builds one object tree from its description; references resolve when `context` runs its fixups.
 std::unique_ptr<Object> BuildObject(const Json& spec, LoadContext& context);
+// Applies an entry's name, rectangle, components and children to an existing object.
+void ApplySpec(Object& target, const Json& spec, LoadContext& context);
 // Reads a JSON file (comments allowed). False, with a log line, when missing or malformed.
 bool ReadJsonFile(const std::string& fullPath, Json& out, std::string& error);
 }  // namespace scenefile

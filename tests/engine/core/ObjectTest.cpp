@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
+
 #include "../../TestScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -135,6 +138,22 @@ TEST_F(ObjectTest, BadTemplateDataIsLoggedAndTheRestStillLoads) {
     EXPECT_EQ(tpl->GetComponent<Lifecycle>()->label, "x");
     EXPECT_FALSE(Template::Load("No/Such/Template"));
     EXPECT_TRUE(Log::Contains("No template at path[No/Such/Template]"));
+}
+
+TEST_F(ObjectTest, AnEntryBasedOnATemplateChangesTheTemplatesNamedChildren) {
+    auto made = Build(R"({ "template": "MeboCore/Prefabs/PillButton", "name": "Ok",
+                           "children": [ { "name": "Label", "rect": { "anchoredPosition": [0, 20] },
+                                           "components": [ { "type": "Lifecycle", "label": "changed" } ] },
+                                         { "name": "Extra" }, { "name": "Extra" } ] })");
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->children().size(), 3u) << "Label changed in place, two new children added";
+    Object* label = made->Find("Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label->GetComponent<engine::Text>(), nullptr) << "the template's own parts stay";
+    EXPECT_EQ(label->GetComponent<Lifecycle>()->label, "changed");
+    EXPECT_EQ(label->transform.anchoredPosition.y, 20.f);
+    EXPECT_EQ(made->children()[1]->name, "Extra");
+    EXPECT_EQ(made->children()[2]->name, "Extra");
 }
 
 TEST_F(ObjectTest, RectanglesLayOutInsideTheirParent) {
