@@ -7,6 +7,7 @@
 #include "frame/Utils.h"
 #include "localization/LocalizationManager.h"
 #include "sound/BackgroundMusic.h"
+#include "frame/WindowManager.h"
 #include "sound/SoundManager.h"
 
 namespace MeboCore {
@@ -34,6 +35,7 @@ void Loader::Awake() {
     CreateOnce<LocalizationManager>(localizationManager, "localizationManager");
     CreateOnce<ScreenLoader>(screenLoader, "screenLoader");
     CreateOnce<SoundManager>(soundManager, "soundManager");
+    CreateOnce<WindowManager>(windowManager, "windowManager");
 }
 
 void Loader::Start() {

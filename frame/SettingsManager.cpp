@@ -1,6 +1,7 @@
 #include "frame/SettingsManager.h"
 
 #include "engine/platform/Screen.h"
+#include "frame/WindowManager.h"
 #include "localization/LocalizationManager.h"
 #include "sound/BackgroundMusic.h"
 #include "sound/SoundManager.h"
@@ -33,6 +34,7 @@ void SettingsManager::Start() {
     if (!_extraSettings) engine::Log::Error("SettingsManager has no GameExtraSettings");
     const GameExtraSettings& extra = ExtraSettings();
     engine::Screen::SetMultiTouchEnabled(extra.multiTouchEnabled);
+    if (WindowManager::instance) WindowManager::instance->AddNameBackScene(extra.nameBackScene);
     if (BackgroundMusic::instance) BackgroundMusic::instance->AddAudio(extra.backgroundMusics);
     if (SoundManager::instance) SoundManager::instance->AddAudioEvents(extra.audioEvents);
     if (LocalizationManager::instance) LocalizationManager::instance->InitSettings(extra.localizationSettings);

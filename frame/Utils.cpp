@@ -323,4 +323,19 @@ bool Utils::OpenSpecialUrlAndroid(const std::string& url, const std::string& fal
     return false;
 }
 
+engine::Routine Utils::RateApp() {
+    const SettingsManager* settings = SettingsManager::instance;
+    const GameSettings none{};
+    const GameSettings& game = settings ? settings->MainSettings() : none;
+    const auto [link, fallback] = GetStoreUrl(game.androidIdentifier);
+    if (game.androidStore == AndroidStoreType::GooglePlay) {
+        std::string error;
+        const bool launched = engine::Device::RequestInAppReview(error);
+        co_await engine::NextFrame();
+        if (launched) co_return;
+        engine::Log::Error("In-app review failed: " + error);
+    }
+    OpenSpecialUrlAndroid(link, fallback);
+}
+
 }  // namespace MeboCore

@@ -81,6 +81,9 @@ public:
     // Returns whether a link was opened.
     static bool OpenSpecialUrlAndroid(const std::string& url, const std::string& fallbackUrl = "",
                                       const std::function<void()>& fallbackAction = nullptr);
+    // Offers rating this game: the store's review flow when built for a store that has one,
+    // otherwise (or when the flow fails) the store page, then its web page.
+    static engine::Routine RateApp();
 
 private:
     static std::string TextForm(const engine::Json& value);

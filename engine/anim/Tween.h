@@ -25,6 +25,13 @@ struct TweenOptions {
     // A named operation to call on completion, on `onCompleteTarget` (or the animated object).
     std::string onCompleteOperation;
     Ref<Object> onCompleteTarget;
+
+    static TweenOptions Over(float seconds, Ease curve) {
+        TweenOptions o;
+        o.time = seconds;
+        o.ease = curve;
+        return o;
+    }
 };
 
 struct TweenState;

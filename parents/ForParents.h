@@ -1,0 +1,72 @@
+// The parents' menu behind the gate: an "about" block and buttons that rate the app and open
+// the privacy policy and the terms of use, in a scrolling list; and those two text windows.
+#pragma once
+#include "engine/core/Fields.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "frame/ButtonBase.h"
+#include "frame/Window.h"
+
+namespace MeboCore {
+
+class ForParents : public Window {
+    ENGINE_COMPONENT(ForParents)
+public:
+    engine::Ref<engine::ScrollRect> scrollRect;
+    engine::Ref<engine::Object> aboutRect;
+    template <class V>
+    void Fields(V& v) {
+        Window::Fields(v);
+        v("scrollRect", scrollRect);
+        v("aboutRect", aboutRect);
+    }
+    // The about block's height for a screen: shorter blocks on longer screens.
+    static int AboutHeightFor(int width, int height);
+
+    void RateApp();
+    void PrivacyPolicy();
+    void TermsOfUse();
+    void CloseWindow() override;
+    bool HandleMessage(std::string_view operation) override;
+
+protected:
+    void Start() override;
+
+private:
+    engine::Ref<engine::Object> scrollContent;
+};
+
+// A window that shows one text resource.
+class TextWindow : public Window {
+public:
+    engine::Ref<engine::Text> text;
+    template <class V>
+    void Fields(V& v) {
+        Window::Fields(v);
+        v("text", text);
+    }
+    void CloseWindow() override;
+
+protected:
+    void ShowText(const char* resourcePath);
+};
+
+class PrivacyPolicy : public TextWindow {
+    ENGINE_COMPONENT(PrivacyPolicy)
+protected:
+    void Start() override { ShowText("MeboCore/Text/privacy"); }
+};
+
+class TermsOfUse : public TextWindow {
+    ENGINE_COMPONENT(TermsOfUse)
+protected:
+    void Start() override { ShowText("MeboCore/Text/tou"); }
+};
+
+class ForParentsButton : public ButtonBase {
+    ENGINE_COMPONENT(ForParentsButton)
+public:
+    void OnClick() override;
+};
+
+}  // namespace MeboCore

@@ -1,0 +1,196 @@
+#include "frame/WindowManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/platform/Device.h"
+#include "engine/testing/Harness.h"
+#include "frame/MeboNotification.h"
+#include "frame/ScreenLoader.h"
+#include "sound/SoundManager.h"
+
+using namespace MeboCore;
+using engine::Harness;
+
+namespace {
+
+struct WindowManagerTest : ::testing::Test {
+    Harness h;
+    std::vector<std::string> played;
+    engine::Connection listening;
+    int dialogs = 0;
+    engine::DialogAnswer answer = engine::DialogAnswer::No;
+
+    void SetUp() override {
+        ASSERT_TRUE(h.LoadScene("Home"));
+        h.Frames(2);
+        ASSERT_NE(WindowManager::instance, nullptr);
+        listening = SoundManager::OnClipPlayed.Subscribe([this](const std::string& clip) { played.push_back(clip); });
+        engine::Device::SetDialogResponder([this](const std::string&) {
+            ++dialogs;
+            return answer;
+        });
+    }
+    void TearDown() override {
+        engine::Device::SetDialogResponder(nullptr);
+        WindowManager::OnBackButtonAction = nullptr;
+    }
+    WindowManager& wm() { return *WindowManager::instance; }
+    bool Played(const std::string& clip) const { return std::find(played.begin(), played.end(), clip) != played.end(); }
+    std::string Active() const { return engine::SceneManager::GetActiveScene()->name; }
+};
+
+TEST_F(WindowManagerTest, OpensAWindowOnceAndItsCloseTakesItOffTheStack) {
+    Window* first = wm().OpenWindow("ForParents");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->object()->name, "ForParents");
+    EXPECT_TRUE(Played("WindowOpen"));
+    EXPECT_EQ(wm().OpenWindow("ForParents"), nullptr) << "a window is never open twice";
+    EXPECT_EQ(wm().GetActiveWindow(), first);
+
+    // A window opens below the gate, so the gate always draws above every window.
+    const int gate = wm().parentalControl->object()->GetSiblingIndex();
+    EXPECT_LT(first->object()->GetSiblingIndex(), gate);
+
+    h.Back();
+    h.Frames(2);
+    EXPECT_EQ(wm().GetActiveWindow(), nullptr);
+    EXPECT_EQ(wm().openWindowCount(), 0);
+    EXPECT_NE(wm().OpenWindow("ForParents"), nullptr) << "it can open again once closed";
+}
+
+TEST_F(WindowManagerTest, AMissingTemplateIsLoggedAndOpensNothing) {
+    EXPECT_EQ(wm().OpenWindow("NoSuchWindow"), nullptr);
+    EXPECT_TRUE(engine::Log::Contains("Window is null for path[MeboCore/Windows/NoSuchWindow]"));
+    EXPECT_EQ(wm().GetActiveWindow(), nullptr);
+}
+
+TEST_F(WindowManagerTest, BackWithTheGateOverAWindowHidesTheGateAsAWrongAnswer) {
+    Window* menu = wm().OpenWindow("ForParents");
+    ASSERT_NE(menu, nullptr);
+    bool wrong = false, right = false;
+    wm().OpenPerentalControlWithAction([&] { right = true; }, [&] { wrong = true; });
+    EXPECT_TRUE(Played("GatePopUp"));
+    EXPECT_EQ(wm().GetActiveWindow(), wm().parentalControl.get());
+    h.Back();
+    EXPECT_TRUE(wrong);
+    EXPECT_FALSE(right);
+    EXPECT_TRUE(Played("GateHide"));
+    EXPECT_FALSE(wm().parentalControl->IsShowing());
+    EXPECT_EQ(wm().GetActiveWindow(), menu) << "the window under the gate stays open";
+}
+
+TEST_F(WindowManagerTest, BackWithTheNotificationClosesItAtOnce) {
+    wm().OpenNotification("Thank you!");
+    auto* note = wm().notification->GetComponent<MeboNotification>();
+    EXPECT_EQ(note->massage->text, "Thank you!");
+    h.RunSeconds(1);
+    EXPECT_EQ(wm().GetActiveWindow(), note);
+    h.Back();
+    h.RunSeconds(0.6);
+    EXPECT_FALSE(wm().notification->activeSelf()) << "closed within its 0.5 s animation";
+
+    // Shown again, it closes itself after three seconds.
+    wm().OpenNotification("Again");
+    h.RunSeconds(2.5);
+    EXPECT_TRUE(wm().notification->activeSelf());
+    h.RunSeconds(1.2);
+    EXPECT_FALSE(wm().notification->activeSelf());
+}
+
+TEST_F(WindowManagerTest, BackOnHomeAsksWhetherToLeave) {
+    answer = engine::DialogAnswer::No;
+    h.Back();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(h.app().quitRequested()) << "no only dismisses the dialog";
+    answer = engine::DialogAnswer::Dismissed;
+    h.Back();
+    EXPECT_FALSE(h.app().quitRequested());
+    answer = engine::DialogAnswer::Yes;
+    h.Back();
+    EXPECT_EQ(dialogs, 3);
+    EXPECT_TRUE(h.app().quitRequested());
+}
+
+TEST_F(WindowManagerTest, TheExitDialogKeepsTheTextsItStartedWith) {
+    auto* dialog = wm().androidDialog.get();
+    EXPECT_EQ(dialog->mTitle, "Leaving already?");
+    EXPECT_EQ(dialog->mMessage, "Do you want to leave Cupcake Bakery?");
+    EXPECT_EQ(dialog->mYes, "Yes");
+    EXPECT_EQ(dialog->mNo, "No");
+}
+
+TEST_F(WindowManagerTest, BackDoesNothingWithoutAnEntryWhileDisabledOrDuringASceneChange) {
+    // Disabled: not even the exit dialog.
+    wm().IsBackButtonEnable = false;
+    h.Back();
+    EXPECT_EQ(dialogs, 0);
+    wm().IsBackButtonEnable = true;
+
+    // The hook is asked first and can take the key.
+    int asked = 0;
+    WindowManager::OnBackButtonAction = [&] { return ++asked > 0; };
+    h.Back();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dialogs, 0);
+    WindowManager::OnBackButtonAction = nullptr;
+
+    // During a slide the key is ignored.
+    ScreenLoader::instance->MoveToScene("Select", ScreenTransitionDirection::Right, 0.5f, ScreenTransition::Slide);
+    ASSERT_TRUE(ScreenLoader::IsLoadingScreen);
+    h.Back();
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_TRUE(h.RunUntil([] { return !ScreenLoader::IsLoadingScreen; }, 3));
+
+    // A scene without an entry: nothing happens.
+    wm().nameBackScene.Remove("Select");
+    h.Back();
+    h.Frames(2);
+    EXPECT_FALSE(ScreenLoader::IsLoadingScreen);
+    EXPECT_EQ(Active(), "Select");
+}
+
+TEST_F(WindowManagerTest, BackFollowsTheSceneEntrySlidingOrAtOnce) {
+    ScreenLoader::instance->MoveToScene("Select", ScreenTransitionDirection::Right, 0.5f, ScreenTransition::Slide);
+    ASSERT_TRUE(h.RunUntil([this] { return !ScreenLoader::IsLoadingScreen && Active() == "Select"; }, 3));
+    h.Back();
+    EXPECT_TRUE(ScreenLoader::IsLoadingScreen) << "Select goes home with a slide";
+    ASSERT_TRUE(h.RunUntil([this] { return !ScreenLoader::IsLoadingScreen && Active() == "Home"; }, 3));
+
+    Name_Back_Scene plain;
+    plain.Set("Home", {"Select", false});
+    wm().AddNameBackScene(plain);
+    h.Back();
+    EXPECT_FALSE(ScreenLoader::IsLoadingScreen) << "a plain load, no transition";
+    h.Frames(3);
+    EXPECT_EQ(Active(), "Select");
+}
+
+TEST_F(WindowManagerTest, AWindowWithoutItsOwnCloseSoundKeepsTheDefault) {
+    Window* menu = wm().OpenWindow("ForParents");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->closeWindowSoundName.empty());
+    std::vector<Window*> closed;
+    auto c = Window::OnWindowCloseEvent.Subscribe([&](Window* w) { closed.push_back(w); });
+    played.clear();
+    menu->CloseWindow();
+    EXPECT_EQ(closed, std::vector<Window*>{menu});
+    EXPECT_EQ(played, std::vector<std::string>{"WindowClose"});
+    EXPECT_EQ(menu->closeWindowSoundName, "WindowClose");
+}
+
+TEST_F(WindowManagerTest, AMessageShowsItsTextsAndItsButtonClosesIt) {
+    auto* message = dynamic_cast<Message*>(wm().OpenWindow("Message"));
+    ASSERT_NE(message, nullptr);
+    message->SetMessage("Saved", "Your picture is in the gallery.", "OK");
+    EXPECT_EQ(message->title->text, "Saved");
+    EXPECT_EQ(message->text->text, "Your picture is in the gallery.");
+    EXPECT_EQ(message->buttonText->text, "OK");
+    h.Frames(2);
+    ASSERT_TRUE(h.Tap("WindowManager/Message/Panel/GotIt"));
+    h.Frames(2);
+    EXPECT_EQ(wm().GetActiveWindow(), nullptr);
+    EXPECT_EQ(h.Find("WindowManager/Message"), nullptr);
+}
+
+}  // namespace
