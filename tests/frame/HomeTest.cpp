@@ -2,7 +2,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/testing/Harness.h"
+#include "frame/HomeLayout.h"
 #include "frame/ScreenLoader.h"
+#include "../TestScenes.h"
 
 using namespace MeboCore;
 
@@ -25,6 +27,44 @@ TEST(Home, PlaySlidesToTheThemeSelectionAndBackComesHome) {
     ASSERT_TRUE(h.Tap("Canvas/Screen/BackButton"));
     ASSERT_TRUE(h.RunUntil([] { return !ScreenLoader::IsLoadingScreen && Active() == "Home"; }, 3));
     EXPECT_LT(enteredAt, 0.f) << "home comes back from the left";
+}
+
+TEST(Home, TheOverlayAppearsOnlyOnceTheSlideHasEnded) {
+    engine::Harness h;
+    ASSERT_TRUE(h.LoadScene("Select"));
+    h.Frames(2);
+    ScreenLoader::instance->MoveToScene("Home", ScreenTransitionDirection::Left, 0.5f, ScreenTransition::Slide);
+    bool overlayDuringSlide = false;
+    h.RunUntil([&] {
+        if (ScreenLoader::IsLoadingScreen && HomeLayout::Instance && HomeLayout::Instance->canvasInstance())
+            overlayDuringSlide = true;
+        return !ScreenLoader::IsLoadingScreen && Active() == "Home";
+    }, 3);
+    EXPECT_FALSE(overlayDuringSlide);
+    h.Frames(2);
+    ASSERT_NE(HomeLayout::Instance, nullptr);
+    EXPECT_NE(HomeLayout::Instance->canvasInstance(), nullptr);
+    EXPECT_NE(h.Find("HomeOverlay/TopLeft/ForParentsButton"), nullptr);
+}
+
+TEST(Home, EndSessionOverlayHidesAndShowsTheSameObjectAndCanBeRemoved) {
+    engine::Harness h;
+    UseTestScenes();
+    ASSERT_TRUE(h.LoadScene("EndSession"));
+    h.Frames(2);
+    EndSessionLayout* layout = EndSessionLayout::Instance;
+    ASSERT_NE(layout, nullptr);
+    engine::Object* overlay = layout->canvasInstance();
+    ASSERT_NE(overlay, nullptr);
+    layout->Hide();
+    EXPECT_FALSE(overlay->activeSelf());
+    layout->Show();
+    EXPECT_EQ(layout->canvasInstance(), overlay);
+    EXPECT_TRUE(overlay->activeSelf());
+    layout->HideAndDestroy();
+    h.Frames(2);
+    EXPECT_EQ(h.Find("HomeOverlay"), nullptr);
+    EXPECT_EQ(EndSessionLayout::Instance, nullptr);
 }
 
 }  // namespace

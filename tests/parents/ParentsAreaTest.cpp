@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/io/Prefs.h"
+#include "engine/platform/Device.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/LayoutGroup.h"
+#include "frame/Constants.h"
+#include "frame/SettingsManager.h"
+#include "frame/WindowManager.h"
+#include "parents/ForParents.h"
+#include "parents/RateUs.h"
+
+using namespace MeboCore;
+using engine::Harness;
+
+namespace {
+
+const char* kOverlay = "HomeOverlay";
+
+Harness::Options Sized(int w, int h) {
+    Harness::Options o;
+    o.width = w;
+    o.height = h;
+    return o;
+}
+
+void OpenHome(Harness& h) {
+    ASSERT_TRUE(h.LoadScene("Home"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Find(std::string(kOverlay) + "/TopLeft") != nullptr; }, 2));
+    h.Frames(1);
+}
+
+void AnswerGateRight(Harness& h) {
+    auto* gate = WindowManager::instance->parentalControl.get();
+    ASSERT_TRUE(gate->IsShowing());
+    ASSERT_TRUE(h.Tap("WindowManager/ParentalControl/Window/Answers/Answer" +
+                      std::to_string(gate->correctAnswerIndex())));
+    h.Frames(2);
+}
+
+std::string ActiveWindowName() {
+    auto* w = dynamic_cast<Window*>(WindowManager::instance->GetActiveWindow());
+    return w ? w->object()->name : "";
+}
+
+TEST(ParentsMenu, AboutHeightFollowsTheScreenShape) {
+    struct Case { int w, h, expected; };
+    for (Case c : {Case{1920, 1080, 536}, Case{1024, 768, 500}, Case{2340, 1080, 555}, Case{1080, 1920, 536},
+                   Case{768, 1024, 500}})
+        EXPECT_EQ(ForParents::AboutHeightFor(c.w, c.h), c.expected) << c.w << "x" << c.h;
+}
+
+TEST(ParentsMenu, LandscapePaddingDependsOnHowWideTheScreenIs) {
+    struct Case { int w, h; engine::RectOffset padding; };
+    for (Case c : {Case{1024, 768, {10, 10, 0, 0}}, Case{1700, 1000, {77, 77, -14, 0}},
+                   Case{2340, 1080, {137, 137, -24, 0}}}) {
+        Harness h(Sized(c.w, c.h));
+        OpenHome(h);
+        auto* menu = dynamic_cast<ForParents*>(WindowManager::instance->OpenWindow("ForParents"));
+        ASSERT_NE(menu, nullptr);
+        h.Frames(2);
+        auto* layout = menu->scrollRect->content->GetComponent<engine::VerticalLayoutGroup>();
+        ASSERT_NE(layout, nullptr);
+        const auto& p = layout->padding;
+        EXPECT_EQ(std::vector<int>({p.left, p.right, p.top, p.bottom}),
+                  std::vector<int>({c.padding.left, c.padding.right, c.padding.top, c.padding.bottom}))
+            << c.w << "x" << c.h;
+        EXPECT_EQ(menu->aboutRect->transform.size().y, ForParents::AboutHeightFor(c.w, c.h));
+    }
+}
+
+TEST(ParentsMenu, TheParentsButtonLeadsThroughTheGateToTheMenuAndItsPages) {
+    Harness h;
+    OpenHome(h);
+    ASSERT_TRUE(h.Tap(std::string(kOverlay) + "/TopLeft/ForParentsButton"));
+    h.Frames(2);
+    AnswerGateRight(h);
+    ASSERT_EQ(ActiveWindowName(), "ForParents");
+
+    auto* menu = dynamic_cast<ForParents*>(WindowManager::instance->GetActiveWindow());
+    menu->PrivacyPolicy();
+    menu->PrivacyPolicy();
+    EXPECT_EQ(WindowManager::instance->openWindowCount(), 2) << "the policy opens once, above the menu";
+    h.Frames(2);
+    auto* policy = h.Get<engine::Text>("WindowManager/PrivacyPolicy/Panel/Text");
+    ASSERT_NE(policy, nullptr);
+    EXPECT_NE(policy->text.find("collects nothing"), std::string::npos);
+
+    h.Back();
+    h.Frames(2);
+    EXPECT_EQ(ActiveWindowName(), "ForParents") << "the menu stays open beneath";
+    menu->TermsOfUse();
+    h.Frames(2);
+    EXPECT_NE(h.Get<engine::Text>("WindowManager/TermsOfUse/Panel/Text")->text.find("No account and no payments"), std::string::npos);
+}
+
+TEST(ParentsMenu, ClosingScrollsTheListBackToTheTop) {
+    Harness h(Sized(1024, 768));  // the list is longer than the panel here
+    OpenHome(h);
+    auto* menu = dynamic_cast<ForParents*>(WindowManager::instance->OpenWindow("ForParents"));
+    h.Frames(2);
+    menu->scrollRect->SetVerticalNormalizedPosition(0);
+    ASSERT_NEAR(menu->scrollRect->verticalNormalizedPosition(), 0.f, 1e-4f);
+    float last = -1;
+    auto c = menu->scrollRect->onValueChanged.Subscribe([&](engine::Vec2 v) { last = v.y; });
+    menu->CloseWindow();
+    EXPECT_NEAR(last, 1.f, 1e-4f);
+}
+
+struct RateUsTest : ::testing::Test {
+    Harness h;
+    std::string Button() const { return std::string(kOverlay) + "/TopRight/RateUsButton"; }
+    int Flag() const { return engine::Prefs::GetInt(Constants::PreferenceKeys::HIDE_RATE_US_FOREVER, 0); }
+    void OpenPrompt() {
+        ASSERT_TRUE(h.Tap(Button()));
+        h.Frames(2);
+    }
+};
+
+TEST_F(RateUsTest, AWrongGateAnswerLeavesTheFlagAndOpensNothing) {
+    OpenHome(h);
+    OpenPrompt();
+    auto* gate = WindowManager::instance->parentalControl.get();
+    gate->Hide((gate->correctAnswerIndex() + 1) % 3);
+    h.Frames(2);
+    EXPECT_EQ(ActiveWindowName(), "");
+    EXPECT_EQ(Flag(), 0);
+}
+
+TEST_F(RateUsTest, NeverAgainRemovesTheButtonNowAndAtItsNextCreation) {
+    OpenHome(h);
+    OpenPrompt();
+    AnswerGateRight(h);
+    ASSERT_EQ(ActiveWindowName(), "RateUs");
+    h.RunSeconds(0.6);
+    ASSERT_TRUE(h.Tap("WindowManager/RateUs/Window/NeverButton"));
+    h.Frames(2);
+    EXPECT_EQ(Flag(), 1);
+    EXPECT_EQ(h.Find(std::string(kOverlay) + "/TopRight"), nullptr) << "the only child takes its holder along";
+    h.RunSeconds(0.7);
+    EXPECT_EQ(ActiveWindowName(), "") << "the window scaled out and closed";
+
+    // The next home screen builds the overlay again; the button removes itself at creation.
+    ASSERT_TRUE(h.LoadScene("Home"));
+    h.RunSeconds(0.5);
+    ASSERT_NE(h.Find(std::string(kOverlay) + "/TopLeft/ForParentsButton"), nullptr);
+    EXPECT_EQ(h.Find(std::string(kOverlay) + "/TopRight"), nullptr);
+}
+
+TEST_F(RateUsTest, AButtonWithSiblingsRemovesOnlyItself) {
+    OpenHome(h);
+    engine::Object* holder = h.Find(std::string(kOverlay) + "/TopRight");
+    engine::Object::Create("Sibling", holder);
+    h.Find(Button())->GetComponent<RateUsButton>()->HideRateUsButton();
+    h.Frames(1);
+    EXPECT_EQ(h.Find(std::string(kOverlay) + "/TopRight"), holder);
+    EXPECT_EQ(h.Find(Button()), nullptr);
+}
+
+TEST_F(RateUsTest, RatingOpensTheStorePageOfTheBuildsStoreAndClosesTheWindow) {
+    const std::string recorded = h.dataDir() + "/opened.txt", script = h.dataDir() + "/browser.sh";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << recorded << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    engine::Device::SetBrowserCommand(script);
+    OpenHome(h);
+    OpenPrompt();
+    AnswerGateRight(h);
+    h.RunSeconds(0.6);
+    ASSERT_TRUE(h.Tap("WindowManager/RateUs/Window/RateButton"));
+    h.RunSeconds(1);
+    EXPECT_TRUE(engine::Log::Contains("In-app review failed")) << "the review flow is tried first";
+    EXPECT_EQ(ActiveWindowName(), "");
+    EXPECT_EQ(Flag(), 0) << "rating is not never-again";
+
+    // The parents' menu rates too; an Amazon build goes straight to its store.
+    auto amazon = std::make_shared<GameSettings>(SettingsManager::instance->MainSettings());
+    amazon->androidStore = AndroidStoreType::AmazonAppStore;
+    SettingsManager::instance->_settings = amazon;
+    engine::Log::Clear();
+    auto* menu = dynamic_cast<ForParents*>(WindowManager::instance->OpenWindow("ForParents"));
+    menu->RateApp();
+    h.Frames(2);
+    EXPECT_FALSE(engine::Log::Contains("In-app review failed"));
+    engine::Device::SetBrowserCommand("xdg-open");
+
+    std::ifstream in(recorded);
+    std::stringstream opened;
+    opened << in.rdbuf();
+    EXPECT_EQ(opened.str(),
+              "https://play.google.com/store/apps/details?id=com.mebo.cupcakebakery\n"
+              "https://www.amazon.com/gp/mas/dl/android?p=com.mebo.cupcakebakery\n");
+}
+
+}  // namespace
