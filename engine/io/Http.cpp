@@ -179,7 +179,8 @@ struct HttpWorker {
     }
     void Stop();
     void Run();
-    void Complete(Transfer& t, CURLcode result);
+    // Fills in the request's result; the caller publishes it once the transfer is freed.
+    std::shared_ptr<HttpRequest> Complete(Transfer& t, CURLcode result);
     void Free(std::unique_ptr<Transfer> t);
 
     static bool Abandoned(const Transfer& t) {
@@ -223,9 +224,9 @@ void HttpWorker::Free(std::unique_ptr<Transfer> t) {
     active.fetch_sub(1, std::memory_order_acq_rel);
 }
 
-void HttpWorker::Complete(Transfer& t, CURLcode result) {
-    const std::shared_ptr<HttpRequest> request = t.request.lock();
-    if (!request || !request->Claim()) return;
+std::shared_ptr<HttpRequest> HttpWorker::Complete(Transfer& t, CURLcode result) {
+    std::shared_ptr<HttpRequest> request = t.request.lock();
+    if (!request || !request->Claim()) return nullptr;
     long code = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
     if (result == CURLE_OK) {
@@ -244,7 +245,7 @@ void HttpWorker::Complete(Transfer& t, CURLcode result) {
             request->error_ = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
     }
     request->body_ = std::move(t.body);
-    request->Publish();
+    return request;
 }
 
 void HttpWorker::Run() {
@@ -262,8 +263,9 @@ void HttpWorker::Run() {
             }
             const CURLMcode rc = curl_multi_add_handle(multi, t->easy);
             if (rc != CURLM_OK) {
-                Fail(t->request, curl_multi_strerror(rc));
+                const std::weak_ptr<HttpRequest> request = t->request;
                 Free(std::move(t));
+                Fail(request, curl_multi_strerror(rc));
                 continue;
             }
             t->inMulti = true;
@@ -283,8 +285,10 @@ void HttpWorker::Run() {
             if (it == transfers.end()) continue;
             std::unique_ptr<Transfer> t = std::move(*it);
             transfers.erase(it);
-            Complete(*t, result);
+            // Freed before it is published, so a finished request is no longer counted as held.
+            const std::shared_ptr<HttpRequest> done = Complete(*t, result);
             Free(std::move(t));
+            if (done) done->Publish();
         }
 
         for (auto it = transfers.begin(); it != transfers.end();) {
