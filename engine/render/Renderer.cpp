@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/PolygonClip.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -42,33 +43,6 @@ void Renderer::Begin(Color c) {
     SDL_SetRenderDrawColor(device_, to8(c.r), to8(c.g), to8(c.b), 255);
     SDL_RenderClear(device_);
 }
-
-namespace {
-struct ClipVertex {
-    Vec2 p, uv;
-};
-
-// Clips a convex polygon to one side of an axis line (Sutherland-Hodgman).
-int ClipAgainst(const ClipVertex* in, int n, ClipVertex* out, int axis, float limit, bool keepBelow) {
-    int m = 0;
-    auto inside = [&](const ClipVertex& v) {
-        const float c = axis == 0 ? v.p.x : v.p.y;
-        return keepBelow ? c <= limit : c >= limit;
-    };
-    for (int i = 0; i < n; ++i) {
-        const ClipVertex& a = in[i];
-        const ClipVertex& b = in[(i + 1) % n];
-        const bool ia = inside(a), ib = inside(b);
-        if (ia) out[m++] = a;
-        if (ia != ib) {
-            const float ca = axis == 0 ? a.p.x : a.p.y, cb = axis == 0 ? b.p.x : b.p.y;
-            const float t = (limit - ca) / (cb - ca);
-            out[m++] = {a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t};
-        }
-    }
-    return m;
-}
-}  // namespace
 
 namespace {
 bool Near(float a, float b) { return std::abs(a - b) < 0.01f; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/PolygonClip.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -105,31 +106,6 @@ bool InheritedClip(const Canvas* canvas, Rect& clip) {
     for (const Object* p = canvas->object()->parent(); p; p = p->parent())
         if (p->activeSelf()) clipped |= ApplyMask(p, p->GetComponentInParent<Canvas>(), clipped, clip);
     return clipped;
-}
-
-struct ClipVertex {
-    Vec2 p, uv;
-};
-
-// Keeps the part of a convex polygon on one side of an axis line (Sutherland-Hodgman).
-int ClipAgainst(const ClipVertex* in, int n, ClipVertex* out, int axis, float limit, bool keepBelow) {
-    int m = 0;
-    auto inside = [&](const ClipVertex& v) {
-        const float c = axis == 0 ? v.p.x : v.p.y;
-        return keepBelow ? c <= limit : c >= limit;
-    };
-    for (int i = 0; i < n; ++i) {
-        const ClipVertex& a = in[i];
-        const ClipVertex& b = in[(i + 1) % n];
-        const bool ia = inside(a), ib = inside(b);
-        if (ia) out[m++] = a;
-        if (ia != ib) {
-            const float ca = axis == 0 ? a.p.x : a.p.y, cb = axis == 0 ? b.p.x : b.p.y;
-            const float t = (limit - ca) / (cb - ca);
-            out[m++] = {a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t};
-        }
-    }
-    return m;
 }
 
 bool Near(float a, float b) { return std::abs(a - b) < 0.001f; }
