@@ -17,10 +17,8 @@ std::string Localized(const char* key) {
 
 void AndroidDialog::Start() {
     mTitle = Localized("android_dialog_title");
-    mMessage = Localized("android_dialog_message");
     const std::string product = SettingsManager::instance ? SettingsManager::instance->MainSettings().productName : "";
-    for (size_t at = mMessage.find("{0}"); at != std::string::npos; at = mMessage.find("{0}", at + product.size()))
-        mMessage.replace(at, 3, product);
+    mMessage = Utils::FormatText(Localized("android_dialog_message"), {product});
     mYes = Localized("yes");
     mNo = Localized("no");
 }

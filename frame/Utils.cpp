@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -241,6 +242,24 @@ engine::SpritePtr Utils::CreateSprite(std::shared_ptr<engine::Texture> texture) 
     sprite->name = texture->name();
     sprite->texture = std::move(texture);
     return sprite;
+}
+
+std::string Utils::FormatText(const std::string& format, const std::vector<std::string>& args) {
+    // One pass over the format, so placeholders inside an argument are never replaced.
+    std::string out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        const size_t close = format[i] == '{' ? format.find('}', i) : std::string::npos;
+        size_t index = 0;
+        const char *first = format.data() + i + 1, *last = format.data() + close;
+        if (close != std::string::npos && close > i + 1 && std::from_chars(first, last, index).ptr == last &&
+            index < args.size()) {
+            out += args[index];
+            i = close;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
 }
 
 std::string Utils::CalculateMD5Hash(const std::string& input) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -69,6 +70,9 @@ public:
     static engine::Routine DownloadTexture(std::string uri, std::function<void(std::shared_ptr<engine::Texture>)> assign);
     // A sprite over the whole texture, pivot at the centre, 100 pixels per unit.
     static engine::SpritePtr CreateSprite(std::shared_ptr<engine::Texture> texture);
+
+    // `format` with each "{i}" replaced by args[i]; placeholders without an argument stay.
+    static std::string FormatText(const std::string& format, const std::vector<std::string>& args);
 
     // MD5 of the text's ASCII form (each character outside ASCII becomes "?"), 32 uppercase hex digits.
     static std::string CalculateMD5Hash(const std::string& input);

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/core/Random.h"
+#include "frame/Utils.h"
 #include "frame/WindowManager.h"
 
 namespace MeboCore {
@@ -17,7 +18,7 @@ void ParentalControl::Init(std::function<void()> onRightAnswer, std::function<vo
     _correctAnswerIndex = engine::Random::Range(0, 3);
     const int a = engine::Random::Range(2, 6), b = engine::Random::Range(2, 6);
     const int product = a * b;
-    if (drill) drill->text = std::to_string(a) + "x" + std::to_string(b) + "=";
+    if (drill) drill->text = Utils::FormatText(DRILL_FORMAT, {std::to_string(a), std::to_string(b)});
 
     std::vector<int> given;
     for (int i = 0; i < static_cast<int>(answersTexts.size()); ++i) {

@@ -56,6 +56,16 @@ TEST(UtilsJson, ConversionsAndTheirLogLines) {
     EXPECT_TRUE(Log::Contains("Wrong type! T[bool] and got type list"));
 }
 
+TEST(UtilsText, FormatTextFillsNumberedPlaceholders) {
+    struct Case { const char* format; std::vector<std::string> args; const char* expected; };
+    for (const Case& c : {Case{"{0}x{1}=", {"3", "4"}, "3x4="},
+                          Case{"Leave {0}? {0}!", {"Cupcake"}, "Leave Cupcake? Cupcake!"},
+                          Case{"{0} and {1}", {"{1}", "b"}, "{1} and b"},
+                          Case{"{0} of {1}", {"one"}, "one of {1}"}, Case{"{ 0}{}{x}", {"a"}, "{ 0}{}{x}"},
+                          Case{"no places", {"x"}, "no places"}})
+        EXPECT_EQ(Utils::FormatText(c.format, c.args), c.expected) << c.format;
+}
+
 TEST(UtilsText, DigestsAndBase64) {
     EXPECT_EQ(Utils::CalculateMD5Hash(""), "D41D8CD98F00B204E9800998ECF8427E");
     EXPECT_EQ(Utils::CalculateMD5Hash("abc"), "900150983CD24FB0D6963F7D28E17F72");
