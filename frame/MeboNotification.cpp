@@ -1,6 +1,6 @@
 #include "frame/MeboNotification.h"
 
-#include "engine/anim/Tween.h"
+#include "frame/PanelPop.h"
 #include "frame/Utils.h"
 
 namespace MeboCore {
@@ -12,8 +12,7 @@ void MeboNotification::Awake() {
 
 void MeboNotification::OnEnable() {
     if (!window) return;
-    window->transform.localScale = engine::Vec3{0, 0, 0};
-    engine::Tweens::ScaleTo(window.get(), startScale_, engine::TweenOptions::Over(0.5f, engine::Ease::BackOut));
+    PopIn(window.get(), startScale_);
     autoClose_ = Utils::SetTimer(this, kShowSeconds, [this] { CloseWindow(); });
 }
 
@@ -23,11 +22,7 @@ void MeboNotification::CloseWindow() {
 }
 
 engine::Routine MeboNotification::CloseRoutine() {
-    engine::Object* panel = window.get();
-    if (panel) {
-        engine::Tweens::ScaleTo(panel, engine::Vec3{0, 0, 1}, engine::TweenOptions::Over(0.5f, engine::Ease::BackIn));
-        co_await engine::While([panel] { return engine::Tweens::IsTweening(panel); });
-    }
+    co_await PopOut(window.get());
     object()->SetActive(false);
 }
 

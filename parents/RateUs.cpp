@@ -1,8 +1,8 @@
 #include "parents/RateUs.h"
 
-#include "engine/anim/Tween.h"
 #include "engine/io/Prefs.h"
 #include "frame/Constants.h"
+#include "frame/PanelPop.h"
 #include "frame/Utils.h"
 #include "frame/WindowManager.h"
 
@@ -13,8 +13,7 @@ ENGINE_REGISTER_COMPONENT(RateUsButton);
 void RateUs::Start() {
     if (!window) return;
     startScale_ = window->transform.localScale;
-    window->transform.localScale = engine::Vec3{0, 0, 0};
-    engine::Tweens::ScaleTo(window.get(), startScale_, engine::TweenOptions::Over(0.5f, engine::Ease::BackOut));
+    PopIn(window.get(), startScale_);
 }
 
 void RateUs::RateApp() { StartRoutine(RateRoutine()); }
@@ -36,11 +35,7 @@ void RateUs::CloseWindow() {
 }
 
 engine::Routine RateUs::CloseRoutine() {
-    engine::Object* panel = window.get();
-    if (panel) {
-        engine::Tweens::ScaleTo(panel, engine::Vec3{0, 0, 1}, engine::TweenOptions::Over(0.5f, engine::Ease::BackIn));
-        co_await engine::While([panel] { return engine::Tweens::IsTweening(panel); });
-    }
+    co_await PopOut(window.get());
     CloseWindowEnd();
 }
 
