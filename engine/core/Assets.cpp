@@ -5,8 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
+namespace fs = std::filesystem;
+
 std::string& RootRef() {
     static std::string root = CUPCAKE_ASSETS_DIR;
     return root;
@@ -14,6 +18,40 @@ std::string& RootRef() {
 std::vector<std::string>& Extra() {
     static std::vector<std::string> roots;
     return roots;
+}
+
+// A resource path is relative and never steps up: "Themes/0/item" but not "/etc/x" or "a/../../x".
+bool IsPlainResourcePath(const std::string& path) {
+    const fs::path p(path);
+    if (p.has_root_path()) return false;
+    for (const fs::path& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+// Both paths made absolute and normal; links inside the roots are the installer's and are
+// followed as they are.
+bool IsUnder(const fs::path& file, const std::string& root) {
+    std::error_code ec;
+    const fs::path f = fs::absolute(file, ec).lexically_normal();
+    const fs::path base = fs::absolute(root, ec).lexically_normal();
+    if (ec || base.empty()) return false;
+    auto at = f.begin();
+    for (const fs::path& part : base) {
+        if (part.empty()) continue;  // a trailing slash
+        if (at == f.end() || *at != part) return false;
+        ++at;
+    }
+    return true;
+}
+
+std::string FindIn(const std::string& root, const std::string& path, std::initializer_list<const char*> extensions) {
+    std::error_code ec;
+    for (const char* ext : extensions) {
+        std::string full = root + "/" + path + ext;
+        if (fs::is_regular_file(full, ec)) return full;
+    }
+    return {};
 }
 }  // namespace
 
@@ -23,31 +61,37 @@ void Assets::AddSearchRoot(std::string root) { Extra().push_back(std::move(root)
 void Assets::ClearSearchRoots() { Extra().clear(); }
 
 std::string Assets::Find(const std::string& path, std::initializer_list<const char*> extensions) {
-    std::error_code ec;
-    for (const char* ext : extensions) {
-        std::string full = Root() + "/" + path + ext;
-        if (std::filesystem::is_regular_file(full, ec)) return full;
+    if (!IsPlainResourcePath(path)) {
+        Log::Error("Resource path [" + path + "] leaves the assets folder; it is not read");
+        return {};
     }
+    if (std::string full = FindIn(Root(), path, extensions); !full.empty()) return full;
     for (const std::string& root : Extra())
-        for (const char* ext : extensions) {
-            std::string full = root + "/" + path + ext;
-            if (std::filesystem::is_regular_file(full, ec)) return full;
-        }
+        if (std::string full = FindIn(root, path, extensions); !full.empty()) return full;
     return {};
 }
 
 std::vector<std::string> Assets::ListFolder(const std::string& folder, std::initializer_list<const char*> extensions) {
     std::vector<std::string> out;
+    if (!IsPlainResourcePath(folder)) {
+        Log::Error("Resource folder [" + folder + "] leaves the assets folder; it is not listed");
+        return out;
+    }
     std::error_code ec;
-    const std::filesystem::path dir = Root() + "/" + folder;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (!entry.is_regular_file()) continue;
+    const fs::path dir = Root() + "/" + folder;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
         const std::string ext = entry.path().extension().string();
         for (const char* e : extensions)
             if (ext == e) out.push_back(folder + "/" + entry.path().stem().string());
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+bool Assets::IsInside(const std::string& fullPath) {
+    if (IsUnder(fullPath, Root())) return true;
+    return std::any_of(Extra().begin(), Extra().end(), [&](const std::string& root) { return IsUnder(fullPath, root); });
 }
 
 bool Assets::ReadText(const std::string& fullPath, std::string& out) {

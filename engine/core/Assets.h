@@ -1,5 +1,9 @@
 // Where the game's resources live. A resource path ("MeboCore/Windows/RateUs") is that
 // path under the assets folder, whatever the file's extension.
+//
+// A resource path always stays inside the asset roots: an absolute path or a ".." step is
+// refused with a log line, so content can never make the game read a file of the system's.
+// Links inside a root were put there by whoever installed the game and are followed.
 #pragma once
 #include <initializer_list>
 #include <string>
@@ -14,11 +18,15 @@ public:
     // Further folders searched after the root, in order (tests add their own fixtures).
     static void AddSearchRoot(std::string root);
     static void ClearSearchRoots();
-    // The full path of the first existing file `path` + one of `extensions` ("" when none).
+    // The full path of the first existing file `path` + one of `extensions` inside a root
+    // ("" when none, logged when the path would leave the roots).
     static std::string Find(const std::string& path, std::initializer_list<const char*> extensions);
     // Resource paths (without extension) of every file in a folder with one of the extensions.
     static std::vector<std::string> ListFolder(const std::string& folder,
                                                std::initializer_list<const char*> extensions);
+    // True when `fullPath`, made absolute with its ".." steps resolved, lies inside the root or
+    // a search root.
+    static bool IsInside(const std::string& fullPath);
     static bool ReadText(const std::string& fullPath, std::string& out);
 };
 

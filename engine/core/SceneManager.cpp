@@ -46,8 +46,7 @@ Scene& Persistent() {
 }
 
 std::string ScenePath(const std::string& name) {
-    std::string found = Assets::Find("Scenes/" + name, {".json"});
-    return found.empty() ? Assets::Root() + "/Scenes/" + name + ".json" : found;
+    return Assets::Find("Scenes/" + name, {".json"});
 }
 
 bool Resolve(const SceneId& id, std::string& name, int& index) {
@@ -135,7 +134,7 @@ void Activate(Request& r, ParsedScene parsed) {
 bool SceneManager::LoadBuildList() {
     Json data;
     std::string error;
-    if (!scenefile::ReadJsonFile(Assets::Root() + "/Scenes/BuildList.json", data, error)) {
+    if (!scenefile::ReadJsonFile(Assets::Find("Scenes/BuildList", {".json"}), data, error)) {
         Log::Error("The scene build list couldn't be read: " + error);
         return false;
     }

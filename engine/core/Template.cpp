@@ -23,7 +23,11 @@ bool ReadVec2(const Json& spec, const char* key, Vec2& out, LoadContext& ctx) {
 
 bool scenefile::ReadJsonFile(const std::string& fullPath, Json& out, std::string& error) {
     std::string text;
-    if (fullPath.empty() || !Assets::ReadText(fullPath, text)) {
+    if (fullPath.empty()) {
+        error = "no such file";
+        return false;
+    }
+    if (!Assets::ReadText(fullPath, text)) {
         error = "cannot read [" + fullPath + "]";
         return false;
     }
@@ -124,7 +128,7 @@ Template Template::Load(const std::string& path) {
     const std::string full = Assets::Find(path, {".json"});
     Json data;
     std::string error;
-    if (!scenefile::ReadJsonFile(full.empty() ? Assets::Root() + "/" + path + ".json" : full, data, error)) {
+    if (!scenefile::ReadJsonFile(full, data, error)) {
         Log::Error("No template at path[" + path + "]: " + error);
         return {};
     }

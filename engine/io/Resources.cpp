@@ -60,9 +60,8 @@ void ReadMeta(const Json& j, SpriteMeta& m) {
 const FolderMeta& Folder(const std::string& folder) {
     if (auto it = g_folders.find(folder); it != g_folders.end()) return it->second;
     FolderMeta meta;
-    const std::string file = Assets::Root() + "/" + folder + "/sprites.json";
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
+    const std::string file = Assets::Find(folder.empty() ? "sprites" : folder + "/sprites", {".json"});
+    if (!file.empty()) {
         Json j;
         std::string error;
         if (!scenefile::ReadJsonFile(file, j, error)) {
