@@ -25,15 +25,16 @@ void LoadContext::RunFixups() {
 }
 
 void fields::ReportBadField(const LoadContext& context, std::string_view expected, const Json& got) {
-    Log::Error("A field in " + context.source + " should be " + std::string(expected) + " but is " + got.dump());
+    const std::string field = context.field.empty() ? "A field" : "The field [" + context.field + "]";
+    Log::Error(field + " in " + context.source + " should be " + std::string(expected) + " but is " +
+               DescribeJson(got) + "; it keeps its default");
 }
 
 namespace {
 bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        if (!JsonToNumber(j[i], out[i])) return false;
     }
     return true;
 }

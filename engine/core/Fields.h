@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Dictionary.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
@@ -23,6 +24,7 @@ namespace engine {
 // whole tree exists, so a field may name an object that comes later in the file.
 struct LoadContext {
     std::string source;          // the file, for messages
+    std::string field;           // the field being read, for messages ("sizeDelta", "items.label")
     // In a scene "#A/B" is child B of the top-level object A; in a template (one root)
     // "#" is the root and "#A/B" a path below it.
     std::vector<Object*> roots;
@@ -56,13 +58,25 @@ struct FieldIO {
 
 namespace fields {
 
+// Appends a field's name to the path that messages give ("Panel/Image" + "sprite" ->
+// "Panel/Image.sprite"); returns the length to cut the path back to afterwards.
+inline size_t EnterField(LoadContext& context, std::string_view name) {
+    const size_t outer = context.field.size();
+    if (outer > 0 && context.field.back() != '/') context.field += '.';
+    context.field += name;
+    return outer;
+}
+
 struct Reader {
     const Json& data;
     LoadContext& context;
     template <class T>
     void operator()(const char* name, T& field) {
         auto it = data.find(name);
-        if (it != data.end()) FieldIO<T>::Read(*it, field, context);
+        if (it == data.end()) return;
+        const size_t outer = EnterField(context, name);
+        FieldIO<T>::Read(*it, field, context);
+        context.field.resize(outer);
     }
 };
 
@@ -131,14 +145,15 @@ void FieldIO<T, Enable>::Read(const Json& j, T& value, LoadContext& context) {
         fields::Reader r{j, context};
         value.Fields(r);
     } else if constexpr (std::is_enum_v<T>) {
-        if (!j.is_number_integer()) return fields::ReportBadField(context, "an integer", j);
-        value = static_cast<T>(j.get<std::underlying_type_t<T>>());
+        std::underlying_type_t<T> number{};
+        if (!j.is_number_integer() || !JsonToNumber(j, number))
+            return fields::ReportBadField(context, "an integer", j);
+        value = static_cast<T>(number);
     } else if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean()) return fields::ReportBadField(context, "true or false", j);
         value = j.get<bool>();
     } else if constexpr (std::is_arithmetic_v<T>) {
-        if (!j.is_number()) return fields::ReportBadField(context, "a number", j);
-        value = j.get<T>();
+        if (!JsonToNumber(j, value)) return fields::ReportBadField(context, "a number that fits its field", j);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) return fields::ReportBadField(context, "a text", j);
         value = j.get<std::string>();

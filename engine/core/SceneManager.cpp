@@ -73,6 +73,11 @@ ParsedScene ReadScene(const std::string& path, std::shared_ptr<std::atomic<float
                       std::function<void(const Json&)> prefetch) {
     ParsedScene out;
     out.ok = scenefile::ReadJsonFile(path, out.data, out.error);
+    if (out.ok && (!out.data.is_object() || (out.data.contains("objects") && !out.data["objects"].is_array()))) {
+        out.ok = false;
+        out.error = "[" + path + "] is not a scene: a scene is an object with a list \"objects\", and this is " +
+                    DescribeJson(out.data);
+    }
     progress->store(0.5f);
     try {
         if (out.ok && prefetch) prefetch(out.data);
@@ -109,7 +114,9 @@ void Activate(Request& r, ParsedScene parsed) {
     Scene* raw = scene.get();
     LoadContext ctx;
     ctx.source = ScenePath(r.name);
-    const Json& objects = parsed.data.contains("objects") ? parsed.data["objects"] : Json::array();
+    static const Json kNoObjects = Json::array();
+    const auto listed = parsed.data.find("objects");
+    const Json& objects = listed != parsed.data.end() ? *listed : kNoObjects;
     for (const Json& spec : objects) {
         std::unique_ptr<Object> obj = scenefile::BuildObject(spec, ctx);
         if (!obj) continue;
@@ -138,9 +145,17 @@ bool SceneManager::LoadBuildList() {
         Log::Error("The scene build list couldn't be read: " + error);
         return false;
     }
+    if (!data.is_object() || !data.contains("scenes") || !data["scenes"].is_array()) {
+        Log::Error("The scene build list should be an object with a list \"scenes\" but is " + DescribeJson(data));
+        return false;
+    }
     std::vector<std::string> names;
-    for (const Json& n : data.value("scenes", Json::array()))
-        if (n.is_string()) names.push_back(n.get<std::string>());
+    for (const Json& n : data["scenes"]) {
+        if (n.is_string())
+            names.push_back(n.get<std::string>());
+        else
+            Log::Error("A scene name in the build list should be a text but is " + DescribeJson(n));
+    }
     SetBuildList(std::move(names));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "engine/core/Template.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
@@ -12,11 +13,37 @@ std::unordered_map<std::string, std::unique_ptr<Object>>& Cache() {
     return cache;
 }
 
-bool ReadVec2(const Json& spec, const char* key, Vec2& out, LoadContext& ctx) {
+// Reads one member of an entry into `out` through its field reader, which logs a value of
+// the wrong kind with the member's name and leaves `out` as it was.
+template <class T>
+void ReadMember(const Json& spec, const char* key, T& out, LoadContext& ctx) {
     auto it = spec.find(key);
-    if (it == spec.end()) return false;
-    FieldIO<Vec2>::Read(*it, out, ctx);
-    return true;
+    if (it == spec.end()) return;
+    const size_t outer = fields::EnterField(ctx, key);
+    FieldIO<T>::Read(*it, out, ctx);
+    ctx.field.resize(outer);
+}
+
+// A list member of an entry; an absent one is empty, another kind is logged and empty.
+const Json& ListMember(const Json& spec, const char* key, LoadContext& ctx) {
+    static const Json kEmpty = Json::array();
+    auto it = spec.find(key);
+    if (it == spec.end()) return kEmpty;
+    if (it->is_array()) return *it;
+    const size_t outer = fields::EnterField(ctx, key);
+    fields::ReportBadField(ctx, "a list", *it);
+    ctx.field.resize(outer);
+    return kEmpty;
+}
+
+// Templates being built on this thread, outermost first: a template that includes itself,
+// directly or through others, is found here before it recurses.
+thread_local std::vector<std::string> t_building;
+
+std::string Chain(const std::string& again) {
+    std::string chain;
+    for (const std::string& path : t_building) chain += path + " -> ";
+    return chain + again;
 }
 
 }  // namespace
@@ -31,13 +58,9 @@ bool scenefile::ReadJsonFile(const std::string& fullPath, Json& out, std::string
         error = "cannot read [" + fullPath + "]";
         return false;
     }
-    try {
-        out = Json::parse(text, nullptr, true, true);
-        return true;
-    } catch (const std::exception& e) {
-        error = "[" + fullPath + "] is not valid JSON: " + e.what();
-        return false;
-    }
+    if (ParseJson(text, out, error)) return true;
+    error = "[" + fullPath + "] is not valid JSON: " + error;
+    return false;
 }
 
 std::unique_ptr<Object> scenefile::BuildObject(const Json& spec, LoadContext& ctx) {
@@ -46,8 +69,13 @@ std::unique_ptr<Object> scenefile::BuildObject(const Json& spec, LoadContext& ct
         return nullptr;
     }
     std::unique_ptr<Object> obj;
-    if (auto t = spec.find("template"); t != spec.end() && t->is_string()) {
-        Template base = Template::Load(t->get<std::string>());
+    std::string basePath;
+    const std::string outerField = ctx.field;
+    if (auto n = spec.find("name"); n != spec.end() && n->is_string()) ctx.field = n->get<std::string>() + "/";
+    ReadMember(spec, "template", basePath, ctx);
+    ctx.field = outerField;
+    if (!basePath.empty()) {
+        Template base = Template::Load(basePath);
         if (base) obj = Object::Clone(*base.root());
     }
     if (!obj) obj = std::make_unique<Object>();
@@ -70,35 +98,50 @@ Object* ExistingChild(Object& obj, size_t inherited, const Json& child) {
 
 void scenefile::ApplySpec(Object& target, const Json& spec, LoadContext& ctx) {
     Object* obj = &target;
-    obj->name = spec.value("name", obj->name);
-    obj->tag = spec.value("tag", obj->tag);
-    if (auto a = spec.find("active"); a != spec.end() && a->is_boolean()) obj->SetActive(a->get<bool>());
+    // Messages name the object: "[Panel/rect.stretch]".
+    const std::string outerField = ctx.field;
+    ReadMember(spec, "name", obj->name, ctx);
+    ctx.field = obj->name + "/";
+    ReadMember(spec, "tag", obj->tag, ctx);
+    bool active = obj->activeSelf();
+    ReadMember(spec, "active", active, ctx);
+    if (active != obj->activeSelf()) obj->SetActive(active);
 
     Transform& tr = obj->transform;
-    if (auto r = spec.find("rect"); r != spec.end() && r->is_object()) {
-        tr.isRect = true;
-        ReadVec2(*r, "anchorMin", tr.anchorMin, ctx);
-        ReadVec2(*r, "anchorMax", tr.anchorMax, ctx);
-        ReadVec2(*r, "pivot", tr.pivot, ctx);
-        ReadVec2(*r, "anchoredPosition", tr.anchoredPosition, ctx);
-        ReadVec2(*r, "sizeDelta", tr.sizeDelta, ctx);
-        // Shorthand for the common cases.
-        if (r->value("stretch", false)) {
-            tr.anchorMin = {0, 0};
-            tr.anchorMax = {1, 1};
-            if (!r->contains("sizeDelta")) tr.sizeDelta = {0, 0};
+    if (auto r = spec.find("rect"); r != spec.end()) {
+        if (!r->is_object()) {
+            ctx.field += "rect";
+            fields::ReportBadField(ctx, "an object", *r);
+        } else {
+            tr.isRect = true;
+            ctx.field += "rect";
+            ReadMember(*r, "anchorMin", tr.anchorMin, ctx);
+            ReadMember(*r, "anchorMax", tr.anchorMax, ctx);
+            ReadMember(*r, "pivot", tr.pivot, ctx);
+            ReadMember(*r, "anchoredPosition", tr.anchoredPosition, ctx);
+            ReadMember(*r, "sizeDelta", tr.sizeDelta, ctx);
+            // Shorthand for the common cases.
+            bool stretch = false;
+            ReadMember(*r, "stretch", stretch, ctx);
+            if (stretch) {
+                tr.anchorMin = {0, 0};
+                tr.anchorMax = {1, 1};
+                if (!r->contains("sizeDelta")) tr.sizeDelta = {0, 0};
+            }
         }
+        ctx.field = obj->name + "/";
     }
-    if (auto p = spec.find("position"); p != spec.end()) {
-        Vec3 v;
-        FieldIO<Vec3>::Read(*p, v, ctx);
+    if (spec.contains("position")) {
+        Vec3 v = tr.localPosition();
+        ReadMember(spec, "position", v, ctx);
         tr.SetLocalPosition(v);
     }
-    if (auto s = spec.find("scale"); s != spec.end()) FieldIO<Vec3>::Read(*s, tr.localScale, ctx);
-    if (auto rot = spec.find("rotation"); rot != spec.end() && rot->is_number()) tr.localRotation = rot->get<float>();
+    ReadMember(spec, "scale", tr.localScale, ctx);
+    ReadMember(spec, "rotation", tr.localRotation, ctx);
 
-    for (const Json& c : spec.value("components", Json::array())) {
-        const std::string type = c.is_object() ? c.value("type", "") : "";
+    for (const Json& c : ListMember(spec, "components", ctx)) {
+        std::string type;
+        if (c.is_object()) ReadMember(c, "type", type, ctx);
         Component* component = nullptr;
         for (const auto& existing : obj->components())
             if (existing->TypeName() == type) component = existing.get();
@@ -110,11 +153,17 @@ void scenefile::ApplySpec(Object& target, const Json& spec, LoadContext& ctx) {
             }
             component = obj->AddComponent(std::move(made));
         }
+        ctx.field = obj->name + "/" + type;
         component->Configure(c, ctx);
-        if (auto e = c.find("enabled"); e != c.end() && e->is_boolean()) component->SetEnabled(e->get<bool>());
+        bool enabled = component->enabled();
+        ReadMember(c, "enabled", enabled, ctx);
+        if (enabled != component->enabled()) component->SetEnabled(enabled);
+        ctx.field = obj->name + "/";
     }
     const size_t inherited = obj->children().size();
-    for (const Json& child : spec.value("children", Json::array())) {
+    const Json& children = ListMember(spec, "children", ctx);
+    ctx.field = outerField;
+    for (const Json& child : children) {
         if (Object* existing = ExistingChild(*obj, inherited, child))
             ApplySpec(*existing, child, ctx);
         else if (std::unique_ptr<Object> made = BuildObject(child, ctx))
@@ -132,10 +181,16 @@ Template Template::Load(const std::string& path) {
         Log::Error("No template at path[" + path + "]: " + error);
         return {};
     }
+    if (std::find(t_building.begin(), t_building.end(), path) != t_building.end()) {
+        Log::Error("Template [" + path + "] includes itself: " + Chain(path) + "; the inner copy is left out");
+        return {};
+    }
     LoadContext ctx;
     ctx.source = full;
     ctx.singleRoot = true;
+    t_building.push_back(path);
     std::unique_ptr<Object> root = scenefile::BuildObject(data, ctx);
+    t_building.pop_back();
     if (!root) return {};
     ctx.roots.push_back(root.get());
     ctx.RunFixups();

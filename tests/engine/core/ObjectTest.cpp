@@ -132,7 +132,7 @@ TEST_F(ObjectTest, BadTemplateDataIsLoggedAndTheRestStillLoads) {
                           { "type": "Lifecycle", "label": 5, "partner": "#Missing", "numbers": "no" } ] })");
     ASSERT_NE(tpl, nullptr);
     EXPECT_TRUE(Log::Contains("Unknown component type [NoSuchThing]"));
-    EXPECT_TRUE(Log::Contains("should be a text but is 5"));
+    EXPECT_TRUE(Log::Contains("The field [P/Lifecycle.label] in test should be a text but is a number 5"));
     EXPECT_TRUE(Log::Contains("No object at path[#Missing]"));
     EXPECT_TRUE(Log::Contains("should be a list"));
     EXPECT_EQ(tpl->GetComponent<Lifecycle>()->label, "x");
