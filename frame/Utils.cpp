@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -129,7 +130,9 @@ engine::RoutineHandle Utils::ExecuteAfterEndOfFrame(engine::Component* owner, st
 // --- stored values and resources -------------------------------------------------------
 
 void Utils::IncrementPreferenceInt(const std::string& key) {
-    engine::Prefs::SetInt(key, engine::Prefs::GetInt(key, 0) + 1);
+    // Stops at the largest int rather than wrapping round to a negative count.
+    const int value = engine::Prefs::GetInt(key, 0);
+    engine::Prefs::SetInt(key, value == INT_MAX ? value : value + 1);
 }
 
 bool Utils::ReadPreferenceText(const std::string& key, std::string& out) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -139,11 +140,9 @@ bool Utils::TryLoadFromPreferences(const std::string& key, std::shared_ptr<T>& l
     std::string text;
     if (!ReadPreferenceText(key, text) || text.empty()) return false;
     engine::Json data;
-    try {
-        data = engine::Json::parse(text);
-    } catch (const std::exception& e) {
+    if (std::string error; !engine::ParseJson(text, data, error, false)) {
         engine::Log::Error(std::string("TryLoadFromPreferences: cannot read a ") + typeName + " from [" + text +
-                           "] Exception: " + e.what());
+                           "] Exception: " + error);
         return false;
     }
     if (!data.is_object()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
@@ -28,10 +29,8 @@ std::string GamePath() { return Constants::ResourceFolders::LOCALIZATION; }
 bool ReadLocalizationData(const char* operation, const std::string& path, const std::string& text,
                           LocalizationData& out) {
     engine::Json json;
-    try {
-        json = engine::Json::parse(text, nullptr, true, true);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string(operation) + ": Failed! path[" + path + "] Exception[" + e.what() + "]");
+    if (std::string error; !engine::ParseJson(text, json, error)) {
+        engine::Log::Error(std::string(operation) + ": Failed! path[" + path + "] Exception[" + error + "]");
         return false;
     }
     engine::LoadContext context;

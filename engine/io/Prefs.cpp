@@ -1,6 +1,7 @@
 #include "engine/io/Prefs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <system_error>
 #include <variant>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -36,6 +38,10 @@ struct Store {
     // until it has been moved, so it is never overwritten.
     bool setAsidePending = false;
     bool warnedMemoryOnly = false;
+    // The lock that makes this copy of the game the file's only writer (-1 when not held).
+    int lockFd = -1;
+    // Another copy holds the lock: the values were read, but nothing is written or removed.
+    bool sharedReadOnly = false;
     // The save failure last logged; a disk that stays broken would otherwise log every frame.
     std::string lastSaveError;
 };
@@ -144,10 +150,12 @@ ReadResult ReadWholeFile(const std::string& path, std::string& content, std::str
     }
 }
 
-// Writes `content` to "<path>.tmp", syncs it, renames it over `path` and syncs the folder.
-// On failure the file at `path` is untouched and the temporary file is removed.
+// Writes `content` to "<path>.tmp-<process id>", syncs it, renames it over `path` and syncs
+// the folder. On failure the file at `path` is untouched and the temporary file is removed.
+// The temporary name is this process's own, so even a writer that could not take the lock
+// never renames or deletes another one's half-written file.
 bool SaveAtomically(const std::string& path, const std::string& content, std::string& error) {
-    const std::string temporary = path + ".tmp";
+    const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
     FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (file.get() < 0) {
         error = "cannot create " + temporary + ": " + ErrnoText(errno);
@@ -186,6 +194,34 @@ void RemoveLeftoverTemporaries(const std::string& path) {
             Log::Warning("Prefs: cannot remove the unfinished temporary file " + it->path().string() + ": " +
                          removeError.message());
     }
+}
+
+enum class LockResult { Held, TakenByAnother, Unavailable };
+
+// Takes the store's lock, "<path>.lock", for as long as the store is open. The lock goes with
+// the process, so a copy that was killed never leaves it behind.
+LockResult TakeLock(const std::string& path, int& fd, std::string& error) {
+    const std::string lockPath = path + ".lock";
+    fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot open " + lockPath + ": " + ErrnoText(errno);
+        return LockResult::Unavailable;
+    }
+    int rc;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc == 0) return LockResult::Held;
+    const int failure = errno;
+    ::close(fd);
+    fd = -1;
+    if (failure == EWOULDBLOCK) return LockResult::TakenByAnother;
+    error = "cannot lock " + lockPath + ": " + ErrnoText(failure);
+    return LockResult::Unavailable;
+}
+
+void ReleaseLock(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
 }
 
 // Moves an unreadable file to "<path>.corrupt-<unix time>[-N]". A hard link claims the new
@@ -228,21 +264,25 @@ bool SetAside(const std::string& path, std::string& keptAs, std::string& error) 
 
 // --- Format --------------------------------------------------------------------------------
 
+// Writes the store as Json::dump(2) would, member by member: one pass over the sorted
+// values, so a save costs time in proportion to the file's size whatever the number of keys.
 std::string Serialize(const std::map<std::string, Value>& values) {
-    nlohmann::ordered_json ints = nlohmann::ordered_json::object();
-    nlohmann::ordered_json strings = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : values) {
-        if (const int* number = std::get_if<int>(&value))
-            ints[key] = *number;
-        else
-            strings[key] = std::get<std::string>(value);
-    }
-    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-    doc["version"] = kFormatVersion;
-    doc["ints"] = std::move(ints);
-    doc["strings"] = std::move(strings);
     // Keys and texts were made valid UTF-8 when set; replacing is only a guard against a throw.
-    return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    auto quoted = [](const std::string& text) { return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace); };
+    std::string ints, strings;
+    for (const auto& [key, value] : values) {
+        std::string& section = std::holds_alternative<int>(value) ? ints : strings;
+        section += section.empty() ? "\n    " : ",\n    ";
+        section += quoted(key);
+        section += ": ";
+        if (const int* number = std::get_if<int>(&value))
+            section += std::to_string(*number);
+        else
+            section += quoted(std::get<std::string>(value));
+    }
+    auto object = [](const std::string& members) { return members.empty() ? std::string("{}") : "{" + members + "\n  }"; };
+    return "{\n  \"version\": " + std::to_string(kFormatVersion) + ",\n  \"ints\": " + object(ints) +
+           ",\n  \"strings\": " + object(strings) + "\n}\n";
 }
 
 bool FitsInt(const Json& value) {
@@ -254,17 +294,7 @@ bool FitsInt(const Json& value) {
 
 bool Parse(const std::string& text, std::map<std::string, Value>& values, std::string& error) {
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::exception& e) {
-        std::string_view what = e.what();
-        if (size_t end = what.find("] "); what.starts_with("[json.exception") && end != what.npos)
-            what.remove_prefix(end + 2);
-        // What the parser last read may be ill-formed bytes from the file; the position is enough.
-        if (size_t lastRead = what.find("; last read:"); lastRead != what.npos) what = what.substr(0, lastRead);
-        error = std::string(what);
-        return false;
-    }
+    if (!ParseJson(text, doc, error, false)) return false;
     if (!doc.is_object()) {
         error = "the top level is not a JSON object";
         return false;
@@ -275,7 +305,7 @@ bool Parse(const std::string& text, std::map<std::string, Value>& values, std::s
         return false;
     }
     if (*version != kFormatVersion) {
-        error = "unsupported version " + version->dump();
+        error = "unsupported version " + version->dump();  // an integer: short
         return false;
     }
     values.clear();
@@ -286,7 +316,7 @@ bool Parse(const std::string& text, std::map<std::string, Value>& values, std::s
         }
         for (const auto& [key, value] : ints->items()) {
             if (!FitsInt(value)) {
-                error = "\"ints\" entry \"" + key + "\" is not a 32-bit integer: " + value.dump();
+                error = "\"ints\" entry \"" + key + "\" is not a 32-bit integer: " + DescribeJson(value);
                 return false;
             }
             values[key] = value.get<int>();
@@ -299,7 +329,7 @@ bool Parse(const std::string& text, std::map<std::string, Value>& values, std::s
         }
         for (const auto& [key, value] : strings->items()) {
             if (!value.is_string()) {
-                error = "\"strings\" entry \"" + key + "\" is not a text: " + value.dump();
+                error = "\"strings\" entry \"" + key + "\" is not a text: " + DescribeJson(value);
                 return false;
             }
             if (!values.emplace(key, value.get<std::string>()).second) {
@@ -345,7 +375,7 @@ void Set(const std::string& key, Value value) {
 }
 
 bool FlushLocked(Store& s) {
-    if (!s.open) return false;
+    if (!s.open || s.sharedReadOnly) return !s.dirty && s.open;
     if (!s.dirty) return true;
     std::string error;
     if (s.setAsidePending) {
@@ -379,6 +409,8 @@ void CloseLocked(Store& s) {
     s.setAsidePending = false;
     s.warnedMemoryOnly = false;
     s.lastSaveError.clear();
+    s.sharedReadOnly = false;
+    ReleaseLock(s.lockFd);
 }
 
 }  // namespace
@@ -404,9 +436,24 @@ void Prefs::Open(const std::string& filePath) {
             Log::Error("Prefs: cannot create the folder " + file.parent_path().string() + " for " + filePath + ": " +
                        ec.message());
     }
-    RemoveLeftoverTemporaries(filePath);
+    std::string error;
+    switch (TakeLock(filePath, s.lockFd, error)) {
+        case LockResult::Held:
+            break;
+        case LockResult::TakenByAnother:
+            s.sharedReadOnly = true;
+            Log::Warning("Prefs: another copy of the game is using " + filePath +
+                         "; this one reads it but keeps its own changes in memory only");
+            break;
+        case LockResult::Unavailable:
+            // Saving still works, with a temporary file of this process's own.
+            Log::Warning("Prefs: " + error + "; saving without the lock");
+            break;
+    }
+    // Only the writer tidies up: another copy's temporary file may be in use.
+    if (!s.sharedReadOnly) RemoveLeftoverTemporaries(filePath);
 
-    std::string content, error;
+    std::string content;
     switch (ReadWholeFile(filePath, content, error)) {
         case ReadResult::Missing:
             return;
@@ -416,6 +463,11 @@ void Prefs::Open(const std::string& filePath) {
             break;
         case ReadResult::Failed:
             break;
+    }
+    if (s.sharedReadOnly) {
+        Log::Error("Prefs: cannot load " + filePath + ": " + error +
+                   "; the copy of the game that writes it will keep it aside; started with empty preferences");
+        return;
     }
     std::string keptAs, moveError;
     if (SetAside(filePath, keptAs, moveError)) {
@@ -486,6 +538,12 @@ bool Prefs::Flush() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     return FlushLocked(s);
+}
+
+bool Prefs::IsMemoryOnly() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return !s.open || s.sharedReadOnly;
 }
 
 bool Prefs::IsDirty() {

@@ -4,9 +4,12 @@
 // Notes:
 // - A key holds either an integer or a text; setting one kind replaces the other, and
 //   reading a key as the other kind gives the default.
-// - Saving is atomic and durable: the new content goes to "<file>.tmp" in the same folder,
-//   is synced, renamed over the file, and the folder is synced. A crash at any moment
+// - Saving is atomic and durable: the new content goes to "<file>.tmp-<process id>" in the same
+//   folder, is synced, renamed over the file, and the folder is synced. A crash at any moment
 //   leaves the complete old or the complete new file. Open() deletes a leftover "<file>.tmp*".
+// - One copy of the game writes the file: Open() takes the lock "<file>.lock" until Close().
+//   A second copy started on the same data folder reads the file, says so in the log, and
+//   keeps its own changes in memory only; it never writes, deletes or moves a file there.
 // - A file that cannot be read or parsed is logged, moved aside to "<file>.corrupt-<unix time>"
 //   (with "-1", "-2"... when that name is taken) and the store starts empty; it is never
 //   overwritten in place.
@@ -42,6 +45,8 @@ class Prefs {
     // Writes if anything changed since the last successful write. True when the disk holds
     // the current state (always false without an open store).
     static bool Flush();
+    // True without an open store, or while another copy of the game holds the file's lock.
+    static bool IsMemoryOnly();
     // True while there are changes the disk does not hold yet.
     static bool IsDirty();
     // The path given to Open(), or empty.

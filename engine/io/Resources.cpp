@@ -45,15 +45,53 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void ReadMeta(const Json& j, SpriteMeta& m) {
-    if (!j.is_object()) return;
-    if (auto p = j.find("pivot"); p != j.end() && p->is_array() && p->size() == 2)
-        m.pivot = {(*p)[0].get<float>(), (*p)[1].get<float>()};
-    if (auto b = j.find("border"); b != j.end() && b->is_array() && b->size() == 4)
-        m.border = {(*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>()};
-    if (auto s = j.find("size"); s != j.end() && s->is_array() && s->size() == 2)
-        m.width = (*s)[0].get<int>(), m.height = (*s)[1].get<int>();
-    m.pixelsPerUnit = j.value("pixelsPerUnit", m.pixelsPerUnit);
+// Reads `count` numbers of a list member into `out`; a bad member is logged and left out.
+template <class T>
+void ReadNumbers(const Json& j, const char* key, T* out, size_t count, const char* expected, LoadContext& ctx) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    T read[4] = {};
+    bool ok = it->is_array() && it->size() == count;
+    for (size_t i = 0; ok && i < count; ++i) ok = JsonToNumber((*it)[i], read[i]);
+    if (!ok) {
+        const size_t outer = fields::EnterField(ctx, key);
+        fields::ReportBadField(ctx, expected, *it);
+        ctx.field.resize(outer);
+        return;
+    }
+    std::copy(read, read + count, out);
+}
+
+// A side no texture could have is a mistake, not a request for gigabytes.
+constexpr int kMaxSpriteSide = 16384;
+
+void ReadMeta(const Json& j, SpriteMeta& m, LoadContext& ctx) {
+    if (!j.is_object()) return fields::ReportBadField(ctx, "an object", j);
+    float pivot[2] = {m.pivot.x, m.pivot.y};
+    ReadNumbers(j, "pivot", pivot, 2, "[x, y]", ctx);
+    m.pivot = {pivot[0], pivot[1]};
+    float border[4] = {m.border.left, m.border.bottom, m.border.right, m.border.top};
+    ReadNumbers(j, "border", border, 4, "[left, bottom, right, top]", ctx);
+    m.border = {border[0], border[1], border[2], border[3]};
+    int size[2] = {m.width, m.height};
+    ReadNumbers(j, "size", size, 2, "[width, height]", ctx);
+    if (size[0] >= 0 && size[1] >= 0 && size[0] <= kMaxSpriteSide && size[1] <= kMaxSpriteSide) {
+        m.width = size[0], m.height = size[1];
+    } else {
+        const size_t outer = fields::EnterField(ctx, "size");
+        fields::ReportBadField(ctx, "a size of at most 16384 pixels a side", *j.find("size"));
+        ctx.field.resize(outer);
+    }
+    if (auto p = j.find("pixelsPerUnit"); p != j.end()) {
+        float ppu = 0;
+        if (JsonToNumber(*p, ppu) && ppu > 0) {
+            m.pixelsPerUnit = ppu;
+        } else {
+            const size_t outer = fields::EnterField(ctx, "pixelsPerUnit");
+            fields::ReportBadField(ctx, "a number above 0", *p);
+            ctx.field.resize(outer);
+        }
+    }
 }
 
 // Call with g_mutex held.
@@ -67,18 +105,28 @@ const FolderMeta& Folder(const std::string& folder) {
         if (!scenefile::ReadJsonFile(file, j, error)) {
             Log::Error("Sprite settings couldn't be read: " + error);
         } else {
-            try {
-                if (j.contains("atlas") && j["atlas"].is_string()) meta.atlas = j["atlas"];
-                for (const Json& e : j.value("exclude", Json::array())) meta.exclude.push_back(e.get<std::string>());
-                if (j.contains("defaults")) ReadMeta(j["defaults"], meta.defaults);
-                const Json sprites = j.value("sprites", Json::object());
-                for (auto& [name, s] : sprites.items()) {
-                    SpriteMeta m = meta.defaults;
-                    ReadMeta(s, m);
-                    meta.sprites[name] = m;
+            LoadContext ctx;
+            ctx.source = file;
+            if (!j.is_object()) {
+                fields::ReportBadField(ctx, "an object", j);
+            } else {
+                ctx.field = "atlas";
+                FieldIO<std::string>::Read(j.value("atlas", Json("")), meta.atlas, ctx);
+                ctx.field = "exclude";
+                FieldIO<std::vector<std::string>>::Read(j.value("exclude", Json::array()), meta.exclude, ctx);
+                ctx.field = "defaults";
+                if (auto d = j.find("defaults"); d != j.end()) ReadMeta(*d, meta.defaults, ctx);
+                if (auto sprites = j.find("sprites"); sprites != j.end() && sprites->is_object()) {
+                    for (auto it = sprites->begin(); it != sprites->end(); ++it) {
+                        ctx.field = "sprites." + it.key();
+                        SpriteMeta m = meta.defaults;
+                        ReadMeta(it.value(), m, ctx);
+                        meta.sprites[it.key()] = m;
+                    }
+                } else if (sprites != j.end()) {
+                    ctx.field = "sprites";
+                    fields::ReportBadField(ctx, "an object", *sprites);
                 }
-            } catch (const std::exception& e) {
-                Log::Error("Sprite settings [" + file + "] are malformed: " + e.what());
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
@@ -32,13 +33,12 @@ std::string SchemeOf(const std::string& url) {
 bool InstalledList(nlohmann::json& out) {
     std::string text;
     if (!Assets::ReadText(Paths::persistentDataPath() + "/installed_games.json", text)) return false;
-    try {
-        out = nlohmann::json::parse(text);
-        return out.is_object() && out.contains("installed") && out["installed"].is_array();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("installed_games.json couldn't be read: ") + e.what());
+    std::string error;
+    if (!ParseJson(text, out, error, false)) {
+        Log::Error("installed_games.json couldn't be read: " + error);
         return false;
     }
+    return out.is_object() && out.contains("installed") && out["installed"].is_array();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Template.h"
 #include "engine/render/GlyphCache.h"
@@ -62,7 +63,7 @@ FontPtr ReadDescriptor(const std::string& path, const std::string& descriptor) {
     std::string named;
     ReadFace(j, folder, regular, named);
     if (regular.empty()) {
-        Log::Error("The font file of [" + path + "] is not installed: " + (named.empty() ? j["file"].dump() : named));
+        Log::Error("The font file of [" + path + "] is not installed: " + (named.empty() ? DescribeJson(j["file"]) : named));
         return nullptr;
     }
     auto font = std::make_shared<Font>(path, regular.file, regular.index);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <filesystem>
 #include <fstream>
 
@@ -156,6 +158,10 @@ TEST_F(UtilsHarness, PreferenceHelpersAndPlatformForcing) {
     Utils::IncrementPreferenceInt("counter");
     Utils::IncrementPreferenceInt("counter");
     EXPECT_EQ(engine::Prefs::GetInt("counter"), 2);
+    engine::Prefs::SetInt("counter", INT_MAX - 1);
+    Utils::IncrementPreferenceInt("counter");
+    Utils::IncrementPreferenceInt("counter");
+    EXPECT_EQ(engine::Prefs::GetInt("counter"), INT_MAX) << "a counter stops at its largest value";
 
     std::shared_ptr<BackSceneLoadConfig> loaded;
     EXPECT_FALSE(Utils::TryLoadFromPreferences("absent", loaded, "BackSceneLoadConfig"));

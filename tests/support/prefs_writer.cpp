@@ -4,7 +4,8 @@
 //   "n" = n, "b" = 2n, "s" = "value-<n>", "pad" = ((n * 37) % 3000) copies of 'a' + n % 26
 // The count continues from the n already stored. "ready" on standard output means the store
 // is open and the loop starts. Exit codes: 2 usage, 3 a save failed, 4 the stored state is
-// inconsistent, 0 after a minute (a safety net should the parent vanish).
+// inconsistent, 0 after a minute (a safety net should the parent vanish). A writer started
+// while another holds the store keeps its changes in memory, so its saves are expected to fail.
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
         engine::Prefs::SetInt("b", 2 * n);
         engine::Prefs::SetString("s", "value-" + std::to_string(n));
         engine::Prefs::SetString("pad", Pad(n));
-        if (!engine::Prefs::Flush()) return 3;
+        if (!engine::Prefs::Flush() && !engine::Prefs::IsMemoryOnly()) return 3;
     }
     return 0;
 }

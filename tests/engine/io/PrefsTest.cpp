@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +77,13 @@ class PrefsTest : public ::testing::Test {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(dir_))
             if (entry.path().filename().string().find(".corrupt-") != std::string::npos) found.push_back(entry.path());
+        return found;
+    }
+
+    std::vector<fs::path> Temporaries() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename().string().starts_with("prefs.json.tmp")) found.push_back(entry.path());
         return found;
     }
 
@@ -281,7 +289,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"NumberInStrings", R"({"version":1,"strings":{"s":5}})", "is not a text"},
                       UnreadableCase{"BothKinds", R"({"version":1,"ints":{"a":1},"strings":{"a":"x"}})",
                                      "both an integer and a text"},
-                      UnreadableCase{"IllFormedUtf8", "{\"version\":1,\"strings\":{\"s\":\"\xff\xfe\"}}", "UTF-8"}),
+                      UnreadableCase{"IllFormedUtf8", "{\"version\":1,\"strings\":{\"s\":\"\xff\xfe\"}}", "UTF-8"},
+                      UnreadableCase{"NestedTooDeeply", std::string(500000, '[') + std::string(500000, ']'),
+                                     "nested deeper than"},
+                      UnreadableCase{"DeepValueInInts",
+                                     R"({"version":1,"ints":{"a":)" + std::string(100, '[') + std::string(100, ']') + "}}",
+                                     "\"a\" is not a 32-bit integer: a list [[[[...]]]]"}),
     [](const ::testing::TestParamInfo<UnreadableCase>& param) { return std::string(param.param.name); });
 
 TEST_F(PrefsTest, KeepingAsideNeverReplacesAnEarlierKeptFile) {
@@ -383,6 +396,62 @@ TEST_F(PrefsTest, FailedWriteKeepsTheOldFileAndRetriesOnTheNextFlush) {
     EXPECT_EQ(Prefs::GetString("big"), big);
 }
 
+TEST_F(PrefsTest, TheFileIsWrittenInTheShapeOfAPrettyPrintedJsonDocument) {
+    Prefs::Open(path_);
+    ASSERT_TRUE(Prefs::Flush() || !Prefs::IsDirty());
+    Prefs::SetInt("level", 1);
+    Prefs::Flush();
+    nlohmann::ordered_json expected = {{"version", 1}, {"ints", {{"level", 1}}}, {"strings", nlohmann::json::object()}};
+    EXPECT_EQ(ReadBytes(path_), expected.dump(2) + "\n");
+    for (const auto& [key, value] : {std::pair{"b", "two"}, {"a \"quoted\"", "line\nbreak"}, {"é", "蛋糕"}})
+        Prefs::SetString(key, value);
+    Prefs::SetInt("-1", -1);
+    Prefs::Flush();
+    expected = {{"version", 1},
+                {"ints", {{"-1", -1}, {"level", 1}}},
+                {"strings", {{"a \"quoted\"", "line\nbreak"}, {"b", "two"}, {"é", "蛋糕"}}}};
+    EXPECT_EQ(ReadBytes(path_), expected.dump(2) + "\n");
+}
+
+TEST_F(PrefsTest, ASecondCopyOfTheGameReadsButNeverWritesOrTidiesTheFile) {
+    Prefs::Open(path_);
+    Prefs::SetInt("a", 1);
+    Prefs::Close();
+    // Another copy of the game holds the folder, with a save of its own under way.
+    const int other = open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    const fs::path theirs = path_ + ".tmp-999999";
+    WriteBytes(theirs, "half a save");
+    const std::string before = ReadBytes(path_);
+
+    Log::Clear();
+    Prefs::Open(path_);
+    EXPECT_TRUE(Prefs::IsMemoryOnly());
+    EXPECT_TRUE(Log::Contains("another copy of the game is using " + path_));
+    EXPECT_EQ(Prefs::GetInt("a"), 1) << "it reads what is stored";
+    Prefs::SetInt("a", 2);
+    EXPECT_FALSE(Prefs::Flush());
+    EXPECT_EQ(Prefs::GetInt("a"), 2) << "its changes live on in memory";
+    Prefs::Close();
+    EXPECT_EQ(ReadBytes(path_), before);
+    EXPECT_TRUE(fs::exists(theirs)) << "another copy's temporary file is left alone";
+
+    // Nor does it set aside a file it cannot read: the writer will.
+    WriteBytes(path_, "{ torn");
+    Prefs::Open(path_);
+    EXPECT_TRUE(KeptAside().empty());
+    EXPECT_EQ(ReadBytes(path_), "{ torn");
+    Prefs::Close();
+
+    close(other);
+    Log::Clear();
+    Prefs::Open(path_);
+    EXPECT_FALSE(Prefs::IsMemoryOnly()) << "once the other copy has gone the store is this one's";
+    EXPECT_FALSE(fs::exists(theirs));
+    EXPECT_EQ(KeptAside().size(), 1u);
+}
+
 // --- Kill test -----------------------------------------------------------------------------
 
 // Starts tests/support/prefs_writer on `path`; its standard output arrives on `output`.
@@ -442,7 +511,7 @@ TEST_F(PrefsTest, KillingTheWriterAtRandomMomentsAlwaysLeavesOneCompleteIteratio
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer ended by itself with exit code " << WEXITSTATUS(status);
 
-        leftovers += fs::exists(path_ + ".tmp");
+        leftovers += !Temporaries().empty();
         Log::Clear();
         Prefs::Open(path_);
         ASSERT_EQ(CountErrors(), 0) << (Log::Lines().empty() ? "" : Log::Lines().back().text);
@@ -458,7 +527,7 @@ TEST_F(PrefsTest, KillingTheWriterAtRandomMomentsAlwaysLeavesOneCompleteIteratio
         advanced += n > previous;
         previous = n;
         Prefs::Close();
-        ASSERT_FALSE(fs::exists(path_ + ".tmp")) << "Open() removes a leftover temporary file";
+        ASSERT_TRUE(Temporaries().empty()) << "Open() removes a leftover temporary file";
         ASSERT_TRUE(KeptAside().empty());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -470,6 +539,51 @@ TEST_F(PrefsTest, KillingTheWriterAtRandomMomentsAlwaysLeavesOneCompleteIteratio
         "[ measured ] %d kills in %.2f s; %d of the runs saved at least once, %d iterations saved in all, "
         "%d kills left a temporary file\n",
         kKills, seconds, advanced, previous, leftovers);
+}
+
+// Two copies of the game on one data folder, both saving and both killed at random moments:
+// the file always holds one complete iteration of one of them.
+TEST_F(PrefsTest, TwoCopiesKilledTogetherNeverLeaveATornFile) {
+    const std::string program = std::string(CUPCAKE_BINARY_DIR) + "/prefs_writer";
+    ASSERT_EQ(access(program.c_str(), X_OK), 0) << program << " is not built";
+    constexpr int kRounds = 200;
+    constexpr unsigned kSeed = 20261224;
+    std::mt19937 random(kSeed);
+    std::uniform_real_distribution<double> logDelay(std::log(200.0), std::log(5000.0));
+    int saved = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(kSeed));
+        int outputs[2] = {-1, -1};
+        const pid_t children[2] = {SpawnWriter(program, path_, outputs[0]), SpawnWriter(program, path_, outputs[1])};
+        ASSERT_GT(children[0], 0);
+        ASSERT_GT(children[1], 0);
+        const bool ready = WaitReady(outputs[0]) && WaitReady(outputs[1]);
+        if (ready) std::this_thread::sleep_for(std::chrono::microseconds(std::lround(std::exp(logDelay(random)))));
+        for (int i : {int(random() % 2), 1 - int(random() % 2)}) ::kill(children[i], SIGKILL);
+        ::kill(children[0], SIGKILL);
+        ::kill(children[1], SIGKILL);
+        for (int i = 0; i < 2; ++i) {
+            int status = 0;
+            waitpid(children[i], &status, 0);
+            close(outputs[i]);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "a writer ended by itself with exit code " << WEXITSTATUS(status);
+        }
+        ASSERT_TRUE(ready) << "the writers did not start";
+
+        Log::Clear();
+        Prefs::Open(path_);
+        ASSERT_EQ(CountErrors(), 0) << (Log::Lines().empty() ? "" : Log::Lines().back().text);
+        ASSERT_TRUE(KeptAside().empty());
+        const int n = Prefs::GetInt("n");
+        if (n > 0) {
+            ASSERT_EQ(Prefs::GetInt("b"), 2 * n);
+            ASSERT_EQ(Prefs::GetString("s"), "value-" + std::to_string(n));
+            ASSERT_EQ(Prefs::GetString("pad"), Pad(n));
+        }
+        saved = n;
+        Prefs::Close();
+    }
+    EXPECT_GT(saved, 0) << "the writers never saved";
 }
 
 }  // namespace
