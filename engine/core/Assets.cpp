@@ -59,6 +59,7 @@ std::string FindIn(const std::string& root, const std::string& path, std::initia
 
 void Assets::SetRoot(std::string root) { RootRef() = std::move(root); }
 const std::string& Assets::Root() { return RootRef(); }
+
 std::vector<std::string> Assets::RootCandidates(const std::string& exeDir) {
     if (exeDir.empty()) return {};
     const fs::path dir(exeDir);
