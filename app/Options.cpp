@@ -9,13 +9,16 @@ const char* Usage() {
            "  --headless            offscreen video, software renderer, silent audio, fixed step of 1/60 s\n"
            "  --size WxH            window size in pixels (default 472x1024)\n"
            "  --data-dir DIR        preferences, cache and snapshots (default: the user's data folder)\n"
+           "  --assets DIR          the game's assets folder (default: assets beside the executable,\n"
+           "                        then ../share/cupcake/assets)\n"
            "  --scene NAME          start in this scene instead of \"Start\"\n"
            "  --seed N              seed of the random source\n"
            "  --quit-after SECONDS  exit cleanly after this much game time\n"
            "  --screenshot FILE     save the last frame as PNG at exit\n"
            "  --script FILE         play input from FILE (see README)\n"
            "  --log FILE            also write the log to FILE\n"
-           "  --editor              development run: platform forcing and editor log lines\n";
+           "  --editor              development run: platform forcing and editor log lines\n"
+           "  -h, --help            print this help and exit\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -30,7 +33,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             return true;
         };
         const char* v = nullptr;
-        if (flag == "--headless") {
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+            return true;
+        } else if (flag == "--headless") {
             o.headless = true;
         } else if (flag == "--editor") {
             o.editor = true;
@@ -73,6 +79,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (flag == "--script") {
             if (!value(v)) return false;
             o.script = v;
+        } else if (flag == "--assets") {
+            if (!value(v)) return false;
+            o.assets = v;
         } else if (flag == "--log") {
             if (!value(v)) return false;
             o.log = v;

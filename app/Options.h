@@ -15,8 +15,11 @@ struct Options {
     std::string script;
     std::string log;
     bool editor = false;
+    std::string assets;  // the asset root; empty: found beside the executable
+    bool help = false;
 };
 
-// False with a message in `error` for an unknown flag or a bad value.
+// False with a message in `error` for an unknown flag or a bad value. `--help` stops the
+// parse: whatever follows it is not read.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 const char* Usage();

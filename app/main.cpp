@@ -1,6 +1,7 @@
 // The game's entry: reads the command line, opens the window and runs the frame loop
 // from the first scene (or the one asked for) until the player quits.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "app/Options.h"
@@ -9,14 +10,42 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
+#include "engine/platform/BasePath.h"
 #include "engine/testing/Script.h"
 #include "frame/Utils.h"
+
+namespace {
+// False, with the reason, when `dir` cannot be the game's assets folder.
+bool IsAssetsFolder(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        error = "--assets: there is no folder " + dir;
+    else if (!engine::Assets::HoldsBuildList(dir))
+        error = "--assets: " + dir + " is not the game's assets folder (it holds no Scenes/BuildList.json)";
+    return error.empty();
+}
+
+std::string LookedIn() {
+    std::string out;
+    for (const std::string& dir : engine::Assets::RootCandidates(engine::ExecutableDir()))
+        out += (out.empty() ? "" : ", ") + dir;
+    return out.empty() ? "nowhere: the executable's folder is unknown" : out;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "%s\n%s", error.c_str(), Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(Usage(), stdout);
+        return 0;
+    }
+    if (!options.assets.empty() && !IsAssetsFolder(options.assets, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
     if (!options.log.empty() && !engine::Log::SetFile(options.log))
@@ -37,12 +66,21 @@ int main(int argc, char** argv) {
         script = std::make_unique<engine::ScriptPlayer>(std::move(steps));
     }
 
+    if (!options.assets.empty()) engine::Assets::SetRoot(options.assets);
+    if (engine::Assets::Root().empty()) {
+        engine::Log::Error("The game's assets folder was not found (looked in " + LookedIn() +
+                           "); name it with --assets DIR");
+        return 1;
+    }
+    engine::Log::Info("Assets folder: " + engine::Assets::Root());
+
     MeboCore::Utils::SetEditorRun(options.editor);
     engine::AppConfig config;
     config.headless = options.headless;
     config.width = options.width;
     config.height = options.height;
     config.dataDir = options.dataDir;
+    config.assetsDir = options.assets;
     config.title = "Cupcake Bakery";
     config.seeded = options.seed.has_value();
     config.seed = options.seed.value_or(0);

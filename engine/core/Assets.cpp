@@ -6,13 +6,14 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BasePath.h"
 
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
 
 std::string& RootRef() {
-    static std::string root = CUPCAKE_ASSETS_DIR;
+    static std::string root = Assets::LocateRoot(ExecutableDir());
     return root;
 }
 std::vector<std::string>& Extra() {
@@ -46,6 +47,7 @@ bool IsUnder(const fs::path& file, const std::string& root) {
 }
 
 std::string FindIn(const std::string& root, const std::string& path, std::initializer_list<const char*> extensions) {
+    if (root.empty()) return {};  // never the file system's own root
     std::error_code ec;
     for (const char* ext : extensions) {
         std::string full = root + "/" + path + ext;
@@ -57,6 +59,24 @@ std::string FindIn(const std::string& root, const std::string& path, std::initia
 
 void Assets::SetRoot(std::string root) { RootRef() = std::move(root); }
 const std::string& Assets::Root() { return RootRef(); }
+
+std::vector<std::string> Assets::RootCandidates(const std::string& exeDir) {
+    if (exeDir.empty()) return {};
+    const fs::path dir(exeDir);
+    return {(dir / "assets").string(), (dir / CUPCAKE_INSTALLED_ASSETS).lexically_normal().string()};
+}
+
+std::string Assets::LocateRoot(const std::string& exeDir) {
+    for (const std::string& candidate : RootCandidates(exeDir))
+        if (HoldsBuildList(candidate)) return candidate;
+    return {};
+}
+
+bool Assets::HoldsBuildList(const std::string& root) {
+    std::error_code ec;
+    return !root.empty() && fs::is_regular_file(fs::path(root) / "Scenes/BuildList.json", ec);
+}
+
 void Assets::AddSearchRoot(std::string root) { Extra().push_back(std::move(root)); }
 void Assets::ClearSearchRoots() { Extra().clear(); }
 
@@ -77,6 +97,7 @@ std::vector<std::string> Assets::ListFolder(const std::string& folder, std::init
         Log::Error("Resource folder [" + folder + "] leaves the assets folder; it is not listed");
         return out;
     }
+    if (Root().empty()) return out;
     std::error_code ec;
     const fs::path dir = Root() + "/" + folder;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {

@@ -4,6 +4,10 @@
 // A resource path always stays inside the asset roots: an absolute path or a ".." step is
 // refused with a log line, so content can never make the game read a file of the system's.
 // Links inside a root were put there by whoever installed the game and are followed.
+//
+// Unless set, the root is the first folder that holds a build list (Scenes/BuildList.json):
+//   <exe dir>/assets                  a copied game; in the build tree, a link to the source's
+//   <exe dir>/../share/<game>/assets  an install, wherever its prefix was moved
 #pragma once
 #include <initializer_list>
 #include <string>
@@ -14,7 +18,13 @@ namespace engine {
 class Assets {
 public:
     static void SetRoot(std::string root);
+    // "" when no root was set and none was found.
     static const std::string& Root();
+    // The folders tried for the root, in order, for an executable in `exeDir`.
+    static std::vector<std::string> RootCandidates(const std::string& exeDir);
+    // The first candidate that holds a build list; "" when none does.
+    static std::string LocateRoot(const std::string& exeDir);
+    static bool HoldsBuildList(const std::string& root);
     // Further folders searched after the root, in order (tests add their own fixtures).
     static void AddSearchRoot(std::string root);
     static void ClearSearchRoots();

@@ -19,7 +19,7 @@ struct AppConfig {
     uint64_t seed = 0;
     bool seeded = false;
     float fixedStep = 0;  // seconds per frame; 0: real time
-    std::string assetsDir;  // empty: the built-in assets folder
+    std::string assetsDir;  // empty: Assets::Root(), found beside the executable
 };
 
 class App {

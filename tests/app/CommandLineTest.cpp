@@ -1,57 +1,21 @@
 // The game binary as a person starts it: flags, exit codes, the log and the screenshot.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <sys/wait.h>
 
 #include "app/Options.h"
 #include "engine/testing/Script.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct GameRun {
-    int status = -1;
-    std::string output;  // standard error and output together
-};
-
-GameRun RunGame(const std::string& args) {
-    const std::string cmd = std::string(CUPCAKE_BINARY_DIR) + "/cupcake " + args + " 2>&1";
-    GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("cupcake-cli-" + std::to_string(::getpid()) + "-" +
-                                                 std::to_string(reinterpret_cast<uintptr_t>(this)));
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
-
-std::string ReadFile(const std::string& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using namespace gametest;
 
 TEST(CommandLine, AHeadlessRunGoesThroughTheSplashToHomeAndSavesTheLastFrame) {
     TempDir dir;
     const GameRun r = RunGame("--headless --quit-after 8 --seed 3 --data-dir " + dir / "data" + " --screenshot " +
                           dir / "home.png" + " --log " + dir / "log.txt");
-    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.status, 0) << r.err;
     const std::string log = ReadFile(dir / "log.txt");
     const size_t start = log.find("Scene loaded: Start"), splash = log.find("Scene loaded: CompanySplash"),
                  home = log.find("Scene loaded: Home");
@@ -66,13 +30,23 @@ TEST(CommandLine, BadFlagsAndScriptsExitWithStatusTwo) {
     TempDir dir;
     GameRun r = RunGame("--frobnicate");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("usage: cupcake"), std::string::npos);
+    EXPECT_NE(r.err.find("usage: cupcake"), std::string::npos);
     r = RunGame("--size 12by7");
     EXPECT_EQ(r.status, 2);
     std::ofstream(dir / "bad.txt") << "wait 1\n# fine\ntap here\n";
     r = RunGame("--headless --script " + dir / "bad.txt");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("line 3"), std::string::npos) << r.output;
+    EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, HelpPrintsTheUsageOnStandardOutputAndExitsZero) {
+    for (const char* args : {"--help", "-h", "--headless --help --frobnicate"}) {
+        const GameRun r = RunGame(args);
+        EXPECT_EQ(r.status, 0) << args;
+        EXPECT_EQ(r.out.rfind("usage: cupcake", 0), 0u) << args << ": " << r.out;
+        EXPECT_NE(r.out.find("--assets DIR"), std::string::npos) << args;
+        EXPECT_EQ(r.err, "") << args;
+    }
 }
 
 TEST(CommandLine, AScriptPlaysItsStepsAndAnUnknownSceneIsLogged) {
@@ -84,9 +58,9 @@ TEST(CommandLine, AScriptPlaysItsStepsAndAnUnknownSceneIsLogged) {
                                        "screenshot " + dir / "mid.png" + "\n"
                                        "quit\n";
     const GameRun r = RunGame("--headless --scene Nowhere --data-dir " + dir / "data" + " --script " + dir / "walk.txt");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("Scene 'Nowhere' couldn't be loaded"), std::string::npos);
-    EXPECT_NE(r.output.find("INFO halfway there"), std::string::npos);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Scene 'Nowhere' couldn't be loaded"), std::string::npos);
+    EXPECT_NE(r.err.find("INFO halfway there"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "mid.png"));
 }
 
