@@ -4,6 +4,8 @@
 # headless and reaches the home screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Seconds each fuzz target runs after the tests (tools/fuzz.sh); 0 leaves the fuzz step out.
+fuzz_seconds=0
 bash tools/install-deps.sh
 jobs="$(nproc)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCUPCAKE_SANITIZE=ON -DCUPCAKE_WERROR=ON -DCUPCAKE_BENCH=OFF >/dev/null
@@ -16,3 +18,4 @@ log="$(mktemp)"
 ./build-sanitize/cupcake --headless --quit-after 8 --data-dir "$(mktemp -d)" --log "$log" 2>/dev/null
 grep -q "Scene loaded: Home" "$log" || { echo "the game did not reach the home screen"; cat "$log"; exit 1; }
 echo "smoke run: the game reached the home screen"
+if [ "$fuzz_seconds" -gt 0 ]; then bash tools/fuzz.sh "$fuzz_seconds"; fi
