@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need (fresh Debian 12 machine).
+# Installs the Debian packages the game and its tests need (fresh Debian 12 machine);
+# `--fuzz` adds what the fuzz build needs.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -10,6 +11,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
 )
+# --fuzz: also clang and its libFuzzer and sanitizer runtimes (tools/fuzz.sh).
+[ "${1:-}" != "--fuzz" ] || PACKAGES+=(clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
