@@ -2,7 +2,8 @@
 # Builds the fuzz targets of tests/fuzz (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for SECONDS_PER_TARGET (default 15)
 # from its seed corpus. Fails when any target crashes, leaks or hangs; the input that did it
-# is left in build-fuzz/findings/<target>/.
+# is left in build-fuzz/findings/<target>/. The inputs of tests/fuzz/crashes/<target>/ (each
+# once crashed its reader) are replayed before each run.
 #   tools/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +23,14 @@ for t in "${targets[@]}"; do
   # New inputs go to the build folder's corpus; the seeds in git stay as they are.
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t"
   log="build-fuzz/findings/$t.log"
+  # Inputs that once crashed a reader are replayed first: a fault that comes back fails at once.
+  if [ -d "tests/fuzz/crashes/$t" ] &&
+     ! ./build-fuzz/fuzz/"$t" -timeout=10 -rss_limit_mb=2048 tests/fuzz/crashes/"$t"/* >"$log" 2>&1; then
+    echo "fuzz $t: an earlier crash is back (log: $log)"
+    grep -E "^(==[0-9]+==ERROR|SUMMARY)|runtime error|Running: |    #[0-9] " "$log" | head -12
+    failed+=("$t")
+    continue
+  fi
   if ./build-fuzz/fuzz/"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
        -dict=tests/fuzz/json.dict -artifact_prefix="build-fuzz/findings/$t/" \
        "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t" >"$log" 2>&1; then

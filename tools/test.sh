@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Seconds each fuzz target runs after the tests (tools/fuzz.sh); 0 leaves the fuzz step out.
-fuzz_seconds=0
+fuzz_seconds=15
 bash tools/install-deps.sh
 jobs="$(nproc)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCUPCAKE_SANITIZE=ON -DCUPCAKE_WERROR=ON -DCUPCAKE_BENCH=OFF >/dev/null

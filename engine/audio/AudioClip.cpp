@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 #include "engine/audio/Mixer.h"
@@ -35,31 +36,75 @@ struct DecodedFile {
     int channels = 0, sampleRate = 0;
 };
 
+// Bounds that a damaged header cannot talk the decoder past. A clip is held decoded in memory,
+// so its length is capped (long music belongs in a stream, not a clip).
+constexpr int kMaxChannels = 8;
+constexpr int kMinSampleRate = 1000;
+constexpr int kMaxSampleRate = 384000;
+constexpr size_t kMaxSamples = size_t(32) * 1024 * 1024;
+// Header frame counts are only trusted this far for the up-front reservation: no codec in use
+// gets near this many frames per byte of file on real sound.
+constexpr sf_count_t kReserveFramesPerByte = 32;
+constexpr sf_count_t kFramesPerRead = 4096;
+
+struct SndFileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SndFile = std::unique_ptr<SNDFILE, SndFileCloser>;
+
+// Refuses anything that is not a whole stream: a decoder error, or a stream whose end the
+// decoder could not find (a compressed file cut short). A PCM file cut inside its data reads
+// as a shorter sound; nothing in it tells the two apart.
 bool Decode(const std::string& fullPath, DecodedFile& out, std::string& reason) {
+    std::error_code ec;
+    const uintmax_t fileBytes = std::filesystem::file_size(fullPath, ec);
+    if (ec) {
+        reason = ec.message();
+        return false;
+    }
     SF_INFO info{};
-    SNDFILE* file = sf_open(fullPath.c_str(), SFM_READ, &info);
+    const SndFile file(sf_open(fullPath.c_str(), SFM_READ, &info));
     if (!file) {
         reason = sf_strerror(nullptr);
         return false;
     }
     if (info.channels <= 0 || info.samplerate <= 0) {
-        sf_close(file);
         reason = "no audio stream";
         return false;
     }
-    // The frame count in the header can be an estimate for compressed streams: read until the end.
-    std::vector<float> all;
-    if (info.frames > 0) all.reserve(size_t(info.frames) * size_t(info.channels));
-    std::vector<float> chunk(size_t(4096) * size_t(info.channels));
-    while (true) {
-        const sf_count_t got = sf_readf_float(file, chunk.data(), 4096);
-        if (got <= 0) break;
-        all.insert(all.end(), chunk.begin(), chunk.begin() + got * info.channels);
+    if (info.channels > kMaxChannels) {
+        reason = std::to_string(info.channels) + " channels";
+        return false;
     }
-    const int error = sf_error(file);
-    sf_close(file);
-    if (error != SF_ERR_NO_ERROR && all.empty()) {
+    if (info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate) {
+        reason = "sample rate " + std::to_string(info.samplerate);
+        return false;
+    }
+    // The cap holds for the clip as kept, at the output rate.
+    const size_t channels = size_t(info.channels);
+    const double kept = std::min(1.0, double(info.samplerate) / Mixer::outputRate());
+    const sf_count_t maxFrames = sf_count_t(double(kMaxSamples / channels) * kept);
+    const sf_count_t bySize = sf_count_t(std::min<uintmax_t>(fileBytes, uintmax_t(maxFrames))) * kReserveFramesPerByte;
+    const sf_count_t reserveFrames = std::clamp(info.frames, sf_count_t(0), std::min(bySize, maxFrames));
+
+    std::vector<float> all;
+    all.reserve(size_t(reserveFrames) * channels);
+    std::vector<float> chunk(size_t(kFramesPerRead) * channels);
+    while (true) {
+        const sf_count_t got = sf_readf_float(file.get(), chunk.data(), kFramesPerRead);
+        if (got <= 0) break;
+        if (all.size() / channels + size_t(got) > size_t(maxFrames)) {
+            reason = "longer than " + std::to_string(maxFrames) + " frames";
+            return false;
+        }
+        all.insert(all.end(), chunk.begin(), chunk.begin() + std::ptrdiff_t(size_t(got) * channels));
+    }
+    if (const int error = sf_error(file.get()); error != SF_ERR_NO_ERROR) {
         reason = sf_error_number(error);
+        return false;
+    }
+    if (info.frames == SF_COUNT_MAX) {
+        reason = "cut short after " + std::to_string(all.size() / channels) + " frames";
         return false;
     }
     if (all.empty()) {
@@ -122,16 +167,23 @@ AudioClipPtr AudioClip::Load(const std::string& resourcePath) {
         ReportUndecodable(resourcePath, "no such file");
         return nullptr;
     }
-    DecodedFile decoded;
+    // No exception leaves here: one damaged file must not stop the game from starting.
     std::string reason;
-    if (!Decode(full, decoded, reason)) {
-        ReportUndecodable(resourcePath, reason);
-        return nullptr;
+    AudioClipPtr clip;
+    try {
+        DecodedFile decoded;
+        if (Decode(full, decoded, reason)) {
+            clip = Make(std::filesystem::path(full).stem().string(), resourcePath, decoded.channels, decoded.sampleRate,
+                        std::move(decoded.samples));
+            if (!clip) reason = "no audio frames";
+        }
+    } catch (const std::bad_alloc&) {
+        reason = "out of memory";
+    } catch (const std::exception& e) {
+        reason = e.what();
     }
-    AudioClipPtr clip = Make(std::filesystem::path(full).stem().string(), resourcePath, decoded.channels,
-                             decoded.sampleRate, std::move(decoded.samples));
     if (!clip) {
-        ReportUndecodable(resourcePath, "no audio frames");
+        ReportUndecodable(resourcePath, reason);
         return nullptr;
     }
     std::lock_guard lock(c.mutex);

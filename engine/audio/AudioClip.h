@@ -17,7 +17,9 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 class AudioClip {
 public:
     // Decodes the Ogg Vorbis or WAV file at a resource path ("Sound/Beater"), once; later
-    // calls give the same clip. Null, logged, when the file is missing or can't be decoded.
+    // calls give the same clip. Null, logged, when the file is missing, can't be decoded, is cut
+    // short or has an implausible header (channels, rate, length); it never throws. A PCM file
+    // cut inside its data carries no sign of it and loads as the shorter sound it holds.
     static AudioClipPtr Load(const std::string& resourcePath);
     // Every clip of a folder, by file name order; files that fail are logged and left out.
     static std::vector<AudioClipPtr> LoadFolder(const std::string& folder);

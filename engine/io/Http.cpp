@@ -1,28 +1,44 @@
 // HTTP GET through libcurl's multi interface on one worker thread.
 //
-// The caller's thread validates the URL and prepares the easy handle; the worker adds it to
-// its multi handle, drives every transfer, and publishes each result into its HttpRequest.
+// The caller's thread validates the URL and prepares the easy handle (or opens the asset file,
+// which the worker reads without curl); the worker adds the handle to its multi handle, drives
+// every transfer, and publishes each result into its HttpRequest.
 // The worker holds requests weakly: a request the caller drops or aborts is removed from
 // the multi handle and freed on the worker's next pass, and both a drop and Abort() wake it.
+//
+// Sections: body decoding, asset files, transfer set-up, the worker, HttpRequest, Http.
 #include "engine/io/Http.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
 #include <thread>
 #include <utility>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-// The only protocols curl may speak, on the first request and on redirects. A redirect
-// never lands on a local file.
-constexpr const char* kProtocols = "http,https,file";
+// The only protocols curl may speak, on the first request and on redirects. Files never go
+// through curl: they are read here, and only when the caller allows it.
+constexpr const char* kProtocols = "http,https";
 constexpr const char* kRedirectProtocols = "http,https";
+// Bodies are inflated here rather than by curl, which takes a cut-short stream for a whole one.
+constexpr const char* kAcceptEncoding = "Accept-Encoding: gzip, deflate";
+constexpr size_t kReadChunkBytes = 64 * 1024;
 // How much of an error page goes into error().
 constexpr size_t kErrorBodyBytes = 300;
 // Get(), Abort(), a dropped request and Shutdown() all wake the worker; with transfers
@@ -69,14 +85,36 @@ std::string Excerpt(const std::vector<uint8_t>& body) {
     return text;
 }
 
+enum class Encoding { kIdentity, kGzip, kDeflate, kOther };
+
+// One compressed body: gzip members (one after another, as the format allows) or one deflate
+// stream, zlib-wrapped or, as some servers send it, raw.
+struct Inflater {
+    z_stream z{};
+    bool started = false, ended = false, raw = false;
+    size_t fed = 0;
+
+    Inflater() = default;
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+    ~Inflater() {
+        if (started) inflateEnd(&z);
+    }
+};
+
 struct Transfer {
     std::weak_ptr<HttpRequest> request;
     CURL* easy = nullptr;
     CURLU* url = nullptr;  // the parsed URL that was checked is the one curl fetches
-    bool isFile = false;
+    curl_slist* headers = nullptr;
+    int file = -1;  // an asset file, read by the worker instead of curl
+    std::chrono::steady_clock::time_point deadline;
     bool inMulti = false;
     bool tooLarge = false;
     size_t maxBody = 0;
+    Encoding encoding = Encoding::kIdentity;
+    Inflater inflater;
+    std::string badBody;  // why the body could not be decoded
     std::vector<uint8_t> body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -86,23 +124,188 @@ struct Transfer {
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
         if (url) curl_url_cleanup(url);
+        if (headers) curl_slist_free_all(headers);
+        if (file >= 0) ::close(file);
     }
+    bool isFile() const { return file >= 0; }
 };
+
+// --- Body decoding ---------------------------------------------------------------------------
+
+bool Append(Transfer& t, const uint8_t* data, size_t n) {
+    if (n > t.maxBody - t.body.size()) {
+        t.tooLarge = true;
+        return false;
+    }
+    t.body.insert(t.body.end(), data, data + n);
+    return true;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+Encoding ParseEncoding(std::string_view value) {
+    const std::string name = Lowercase(std::string(Trim(value)));
+    if (name.empty() || name == "identity") return Encoding::kIdentity;
+    if (name == "gzip" || name == "x-gzip") return Encoding::kGzip;
+    if (name == "deflate") return Encoding::kDeflate;
+    return Encoding::kOther;
+}
+
+// Runs on the worker thread for every header line of every response, redirects included.
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    const std::string_view line(data, n);
+    const size_t colon = line.find(':');
+    if (line.rfind("HTTP/", 0) == 0)
+        t->encoding = Encoding::kIdentity;  // a new response begins
+    else if (colon != std::string_view::npos && Lowercase(std::string(line.substr(0, colon))) == "content-encoding")
+        t->encoding = ParseEncoding(line.substr(colon + 1));
+    return n;
+}
+
+// Inflates the next piece of a compressed body into t.body. False when the data is damaged or
+// the body grows past the cap.
+bool Inflate(Transfer& t, const uint8_t* data, size_t n) {
+    Inflater& in = t.inflater;
+    if (!in.started) {
+        // 15 + 32: a zlib or a gzip header, whichever comes.
+        if (inflateInit2(&in.z, 15 + 32) != Z_OK) {
+            t.badBody = "out of memory";
+            return false;
+        }
+        in.started = true;
+    }
+    in.z.next_in = const_cast<Bytef*>(data);
+    in.z.avail_in = uInt(n);
+    const bool first = in.fed == 0;
+    in.fed += n;
+    uint8_t out[16 * 1024];
+    while (true) {
+        if (in.ended) {
+            if (in.z.avail_in == 0) return true;
+            if (t.encoding != Encoding::kGzip) {
+                t.badBody = "data after the end of the compressed body";
+                return false;
+            }
+            inflateReset(&in.z);
+            in.ended = false;
+        }
+        in.z.next_out = out;
+        in.z.avail_out = sizeof out;
+        const int rc = inflate(&in.z, Z_NO_FLUSH);
+        if (rc == Z_DATA_ERROR && t.encoding == Encoding::kDeflate && first && !in.raw && in.z.total_out == 0) {
+            inflateReset2(&in.z, -15);
+            in.raw = true;
+            in.z.next_in = const_cast<Bytef*>(data);
+            in.z.avail_in = uInt(n);
+            continue;
+        }
+        if (rc == Z_BUF_ERROR) return true;  // waiting for more input
+        if (rc != Z_OK && rc != Z_STREAM_END) {
+            t.badBody = rc == Z_MEM_ERROR ? "out of memory" : "damaged compressed body";
+            return false;
+        }
+        if (!Append(t, out, sizeof out - in.z.avail_out)) return false;
+        if (rc == Z_STREAM_END)
+            in.ended = true;
+        else if (in.z.avail_in == 0 && in.z.avail_out > 0)
+            return true;
+    }
+}
 
 // Runs on the worker thread. Returning less than was handed over stops the transfer.
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
-    if (n > t->maxBody - t->body.size()) {
-        t->tooLarge = true;
-        return 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+    switch (t->encoding) {
+        case Encoding::kIdentity:
+            return Append(*t, bytes, n) ? n : 0;
+        case Encoding::kGzip:
+        case Encoding::kDeflate:
+            return Inflate(*t, bytes, n) ? n : 0;
+        case Encoding::kOther:
+            t->badBody = "unsupported content encoding";
+            return 0;
     }
-    t->body.insert(t->body.end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + n);
-    return n;
+    return 0;
 }
 
+// A compressed body that never reached its end was cut short, whatever the connection said.
+bool BodyComplete(const Transfer& t) {
+    return t.encoding == Encoding::kIdentity || !t.inflater.started || t.inflater.ended;
+}
+
+// --- Asset files -----------------------------------------------------------------------------
+
+// The local path a file URL names, percent-decoded and with its ".." steps resolved, when it
+// lies inside the asset folders. (The URL parser already refuses a host other than localhost.)
+bool AssetPathOf(CURLU* url, std::string& path, std::string& why) {
+    char* raw = nullptr;
+    // Decoding refuses control characters, so a "%00" cannot cut the path short.
+    const CURLUcode rc = curl_url_get(url, CURLUPART_PATH, &raw, CURLU_URLDECODE);
+    if (rc != CURLUE_OK || !raw) {
+        curl_free(raw);
+        why = std::string("malformed file URL (") + curl_url_strerror(rc) + ")";
+        return false;
+    }
+    // The path opened is the normalised one that was checked: no ".." reaches the system.
+    path = std::filesystem::path(raw).lexically_normal().string();
+    curl_free(raw);
+    if (!Assets::IsInside(path)) {
+        why = "not inside the asset folders";
+        return false;
+    }
+    return true;
+}
+
+// Opens without blocking (a FIFO would wait for a writer) and checks what was opened, so a
+// swap after the check cannot hand the worker something that blocks. -1 with `why` otherwise;
+// `refused` tells a file that must never be read from one that is missing or unreadable.
+int OpenAssetFile(const std::string& path, size_t maxBody, std::string& why, bool& refused) {
+    refused = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
+        refused = true;
+        return -1;
+    }
+    if (uintmax_t(st.st_size) > maxBody) {
+        ::close(fd);
+        why = "body larger than " + std::to_string(maxBody) + " bytes";
+        return -1;
+    }
+    return fd;
+}
+
+// Runs on the worker thread. Empty on success, otherwise the error.
+std::string ReadAssetFile(Transfer& t) {
+    std::vector<uint8_t> chunk(kReadChunkBytes);
+    while (true) {
+        if (std::chrono::steady_clock::now() > t.deadline) return "file read timed out";
+        const ssize_t n = ::read(t.file, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::strerror(errno);
+        if (n == 0) return {};
+        if (!Append(t, chunk.data(), size_t(n))) return "body larger than " + std::to_string(t.maxBody) + " bytes";
+    }
+}
+
+// --- Transfer set-up -------------------------------------------------------------------------
+
 // Parses `text` and checks its scheme. Null (with `why`) when the URL is refused.
-CURLU* ParseAllowedUrl(const std::string& text, bool& isFile, std::string& why) {
+CURLU* ParseAllowedUrl(const std::string& text, bool allowFiles, bool& isFile, std::string& why) {
     CURLU* url = curl_url();
     if (!url) {
         why = "out of memory";
@@ -124,6 +327,11 @@ CURLU* ParseAllowedUrl(const std::string& text, bool& isFile, std::string& why) 
         return nullptr;
     }
     isFile = scheme == "file";
+    if (isFile && !allowFiles) {
+        why = "file URLs are not allowed for this request";
+        curl_url_cleanup(url);
+        return nullptr;
+    }
     return url;
 }
 
@@ -143,11 +351,19 @@ CURLcode Configure(Transfer& t, const HttpOptions& options) {
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_NOSIGNAL, 1L);
+    // A lookup that outlives its transfer (timed out or cancelled) is left to finish on its own
+    // thread; otherwise freeing the transfer would hold the worker until the resolver returns.
+    set(CURLOPT_QUICK_EXIT, 1L);
     set(CURLOPT_CONNECTTIMEOUT_MS, ToMilliseconds(options.connectTimeoutSeconds, defaults.connectTimeoutSeconds));
     set(CURLOPT_TIMEOUT_MS, ToMilliseconds(options.totalTimeoutSeconds, defaults.totalTimeoutSeconds));
     // A declared length over the cap fails before any byte arrives; OnBody catches the rest.
     if (options.maxBodyBytes > 0) set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBodyBytes));
-    set(CURLOPT_ACCEPT_ENCODING, "");
+    t.headers = curl_slist_append(nullptr, kAcceptEncoding);
+    if (!t.headers) return CURLE_OUT_OF_MEMORY;
+    set(CURLOPT_HTTPHEADER, t.headers);
+    set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    set(CURLOPT_HEADERFUNCTION, &OnHeader);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&t));
     set(CURLOPT_WRITEFUNCTION, &OnBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
     set(CURLOPT_ERRORBUFFER, t.errorBuffer);
@@ -157,6 +373,8 @@ CURLcode Configure(Transfer& t, const HttpOptions& options) {
 }
 
 }  // namespace
+
+// --- The worker ------------------------------------------------------------------------------
 
 // Everything below `mutex` is guarded by it except `transfers`, which only the worker thread
 // touches. Never drop a locked HttpRequest while holding `mutex`: its destructor wakes the
@@ -181,6 +399,7 @@ struct HttpWorker {
     void Run();
     // Fills in the request's result; the caller publishes it once the transfer is freed.
     std::shared_ptr<HttpRequest> Complete(Transfer& t, CURLcode result);
+    std::shared_ptr<HttpRequest> CompleteFile(Transfer& t);
     void Free(std::unique_ptr<Transfer> t);
 
     static bool Abandoned(const Transfer& t) {
@@ -229,21 +448,33 @@ std::shared_ptr<HttpRequest> HttpWorker::Complete(Transfer& t, CURLcode result) 
     if (!request || !request->Claim()) return nullptr;
     long code = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    request->status_ = code;
     if (result == CURLE_OK) {
-        request->status_ = t.isFile ? 200 : code;
         if (request->status_ >= 400) {
             const std::string excerpt = Excerpt(t.body);
             request->error_ = "HTTP " + std::to_string(request->status_) + (excerpt.empty() ? "" : ": " + excerpt);
         } else if (request->status_ <= 0) {
             request->error_ = "no HTTP status in the response";
+        } else if (!BodyComplete(t)) {
+            request->error_ = "compressed body cut short";
         }
+    } else if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        request->error_ = "body larger than " + std::to_string(t.maxBody) + " bytes";
+    } else if (!t.badBody.empty()) {
+        request->error_ = t.badBody;
     } else {
-        request->status_ = t.isFile ? 0 : code;
-        if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
-            request->error_ = "body larger than " + std::to_string(t.maxBody) + " bytes";
-        else
-            request->error_ = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
+        request->error_ = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
     }
+    request->body_ = std::move(t.body);
+    return request;
+}
+
+std::shared_ptr<HttpRequest> HttpWorker::CompleteFile(Transfer& t) {
+    std::string error = ReadAssetFile(t);
+    std::shared_ptr<HttpRequest> request = t.request.lock();
+    if (!request || !request->Claim()) return nullptr;
+    request->status_ = error.empty() ? 200 : 0;
+    request->error_ = std::move(error);
     request->body_ = std::move(t.body);
     return request;
 }
@@ -259,6 +490,12 @@ void HttpWorker::Run() {
         for (std::unique_ptr<Transfer>& t : fresh) {
             if (Abandoned(*t)) {
                 Free(std::move(t));
+                continue;
+            }
+            if (t->isFile()) {
+                const std::shared_ptr<HttpRequest> done = CompleteFile(*t);
+                Free(std::move(t));
+                if (done) done->Publish();
                 continue;
             }
             const CURLMcode rc = curl_multi_add_handle(multi, t->easy);
@@ -367,14 +604,31 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions optio
 
     auto t = std::make_unique<Transfer>();
     std::string why;
-    t->url = ParseAllowedUrl(url, t->isFile, why);
+    bool isFile = false;
+    t->url = ParseAllowedUrl(url, options.allowAssetFiles, isFile, why);
     if (!t->url) return refuse(why);
-    t->easy = curl_easy_init();
-    if (!t->easy) return refuse("out of memory");
     t->request = request;
     t->maxBody = options.maxBodyBytes;
-    if (const CURLcode rc = Configure(*t, options); rc != CURLE_OK)
-        return refuse(std::string("the network library refused a setting: ") + curl_easy_strerror(rc));
+    if (isFile) {
+        std::string path;
+        if (!AssetPathOf(t->url, path, why)) return refuse(why);
+        bool refused = false;
+        t->file = OpenAssetFile(path, options.maxBodyBytes, why, refused);
+        if (t->file < 0) {
+            if (refused) return refuse(why);
+            HttpWorker::Fail(*request, why);
+            return request;
+        }
+        const HttpOptions defaults;
+        t->deadline =
+            std::chrono::steady_clock::now() +
+            std::chrono::milliseconds(ToMilliseconds(options.totalTimeoutSeconds, defaults.totalTimeoutSeconds));
+    } else {
+        t->easy = curl_easy_init();
+        if (!t->easy) return refuse("out of memory");
+        if (const CURLcode rc = Configure(*t, options); rc != CURLE_OK)
+            return refuse(std::string("the network library refused a setting: ") + curl_easy_strerror(rc));
+    }
 
     HttpWorker& w = Worker();
     bool stopping = false;

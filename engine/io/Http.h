@@ -14,13 +14,23 @@
 //
 // Notes:
 // - One worker thread drives every transfer through a single multi handle; only Shutdown()
-//   waits for it. A transfer cancelled during a name lookup is freed when the lookup returns
-//   (the resolver's thread cannot be interrupted), and Shutdown() waits for that too.
-// - Only http, https and file URLs are fetched. Anything else (another scheme, a relative or
-//   malformed URL) is refused at once: the error is logged and the request comes back done
-//   and failed. Redirects are followed up to kMaxRedirects times and only to http or https.
+//   waits for it. No request holds it past its overall timeout: a name lookup
+//   that outlives its transfer (timed out or cancelled) finishes on the resolver's own thread,
+//   which the worker does not wait for.
+// - Only http and https URLs are fetched, and file URLs for a caller that sets
+//   HttpOptions::allowAssetFiles. Anything else (another scheme, a relative or malformed URL,
+//   a file URL without the option) is refused at once: the error is logged and the request
+//   comes back done and failed. Redirects are followed up to kMaxRedirects times and only to
+//   http or https.
+// - A file URL is read only when its path, percent-decoded and with its ".." steps resolved,
+//   lies inside the asset folders (engine::Assets) and names a regular file; a FIFO, device or
+//   folder is refused at once, so nothing local can hold the worker, and a missing or
+//   unreadable file fails at once. The worker reads the file itself (not the network library)
+//   under the same overall timeout and body cap; a file read counts as status 200.
 // - TLS peer and host names are verified; connect and overall timeouts always apply; the
-//   body is capped while it arrives (the transfer stops as soon as it is exceeded).
+//   body is capped while it arrives (the transfer stops as soon as it is exceeded), after
+//   decompression. A gzip or deflate body counts only when its compressed stream is whole: one
+//   cut short fails ("compressed body cut short") even when the connection ended cleanly.
 // - Transfer failures are not logged here: callers log them in their own words.
 // - The caller owns the request. Dropping the last shared_ptr or calling Abort() cancels the
 //   transfer; the worker frees it soon after.
@@ -44,6 +54,9 @@ struct HttpOptions {
     // Larger bodies fail with "body larger than <n> bytes"; a body of exactly n bytes is fine
     // (so 0 accepts only an empty body).
     size_t maxBodyBytes = 8 * 1024 * 1024;
+    // Lets file URLs read regular files inside the asset folders. Leave it off for any address
+    // that came from outside the game: it would otherwise read local files.
+    bool allowAssetFiles = false;
 };
 
 // Shared between the caller and the transfer thread. Read it from one thread (the frame's).

@@ -210,7 +210,7 @@ TEST_F(UtilsHarness, DownloadTextureHandsOverPicturesAndLogsFailures) {
         got = std::move(t);
         ++assigned;
     };
-    owner->StartRoutine(Utils::DownloadTexture("file://" CUPCAKE_SOURCE_DIR "/assets/Art/Common/cupcake_icon.svg", keep));
+    owner->StartRoutine(Utils::DownloadTexture(server.Url("/picture"), keep));
     ASSERT_TRUE(h.RunUntil([&] { return assigned > 0; }, 5));
     EXPECT_EQ(got->width(), 256);
 

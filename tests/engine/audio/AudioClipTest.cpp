@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
+#include <random>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
@@ -38,6 +40,57 @@ void WriteWav(const std::string& path, int rate, int channels, const std::vector
         const int16_t v = int16_t(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f));
         f.write(reinterpret_cast<const char*>(&v), 2);
     }
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Little-endian fields, for hand-made headers.
+std::string Le(uint64_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// A 64-bit WAV whose size fields claim 2^40 frames of 16-bit mono, followed by 100 real ones.
+std::string WavClaimingHugeLength(int rate) {
+    const uint64_t claimed = uint64_t(1) << 40;
+    const std::string fmt = "fmt " + Le(16, 4) + Le(1, 2) + Le(1, 2) + Le(uint32_t(rate), 4) +
+                            Le(uint32_t(rate * 2), 4) + Le(2, 2) + Le(16, 2);
+    const std::string ds64 =
+        "ds64" + Le(28, 4) + Le(claimed * 2 + 64, 8) + Le(claimed * 2, 8) + Le(claimed, 8) + Le(0, 4);
+    std::string data;
+    for (int i = 0; i < 100; ++i) data += Le(uint16_t(i * 300), 2);
+    return "RF64" + Le(0xFFFFFFFF, 4) + "WAVE" + ds64 + fmt + "data" + Le(0xFFFFFFFF, 4) + data;
+}
+
+// A stream header (lossless, big-endian fields) claiming 2^36 - 1 frames, and no audio after it.
+std::string StreamClaimingHugeLength() {
+    const uint64_t packed = (uint64_t(44100) << 44) | (uint64_t(15) << 36) | ((uint64_t(1) << 36) - 1);
+    std::string info = std::string("\x10\x00\x10\x00\x00\x00\x10\x00\x00\x10", 10);
+    for (int i = 7; i >= 0; --i) info += char((packed >> (8 * i)) & 0xFF);
+    info += std::string(16, '\0');
+    return "fLaC" + std::string("\x80\x00\x00\x22", 4) + info + std::string("\xff\xf8", 2) + std::string(300, '\0');
+}
+
+// A 16-bit PCM WAV header with any channel count and rate, and `frames` silent frames.
+std::string WavWithHeader(int channels, uint32_t rate, int frames) {
+    const uint32_t block = uint32_t(channels) * 2;
+    const std::string data(size_t(frames) * block, '\0');
+    return "RIFF" + Le(36 + data.size(), 4) + "WAVEfmt " + Le(16, 4) + Le(1, 2) + Le(uint32_t(channels), 2) +
+           Le(rate, 4) + Le(uint64_t(rate) * block, 4) + Le(block, 2) + Le(16, 2) + "data" + Le(data.size(), 4) + data;
+}
+
+// The bytes of an Ogg file up to its first audio page: the identification, comment and set-up
+// headers only.
+std::string OggHeadersOnly(const std::string& file) {
+    size_t at = 0;
+    for (int page = 0; page < 3 && at != std::string::npos; ++page) at = file.find("OggS", at + (page > 0));
+    return file.substr(0, at);
 }
 
 float Peak(const AudioClip& clip) {
@@ -195,6 +248,79 @@ TEST_F(AudioClipTest, LoadFolderGivesEveryClipOfTheFolder) {
     EXPECT_NE(std::find(names.begin(), names.end(), "ButtonClick"), names.end());
     EXPECT_EQ(clips.front(), AudioClip::Load("MeboCore/Sound/01_Cubes"));
     EXPECT_TRUE(AudioClip::LoadFolder("NoSuchFolder").empty());
+}
+
+TEST_F(AudioClipTest, DamagedFilesNeverThrowAndOnlyWholeStreamsLoad) {
+    const int out = Mixer::outputRate();
+    const std::string cubes = ReadBytes(Assets::Root() + "/MeboCore/Sound/01_Cubes.ogg");
+    const std::string music = ReadBytes(Assets::Root() + "/Music/EndSessionMusic.ogg");
+    ASSERT_GT(cubes.size(), 1000u);
+    ASSERT_GT(music.size(), 1000u);
+    std::vector<float> tone(4800);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = float(i % 100) / 100.f - 0.5f;
+    WriteWav(File("Tone.wav"), out, 1, tone);
+    const std::string wav = ReadBytes(File("Tone.wav"));
+    std::mt19937 random(7);
+    std::string noise(5000, '\0');
+    for (char& c : noise) c = char(random());
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int64_t maxFrames;   // 0: refused
+        const char* reason;  // when refused; empty: whatever the decoder says
+    };
+    const Case cases[] = {
+        {"Cubes.ogg", cubes, std::llround(31699.0 * out / 44100), ""},
+        {"CubesHalf.ogg", cubes.substr(0, cubes.size() / 2), 0, "cut short"},
+        {"CubesAllButOneByte.ogg", cubes.substr(0, cubes.size() - 1), 0, "cut short"},
+        {"CubesHeaders.ogg", OggHeadersOnly(cubes), 0, "no audio frames"},
+        {"CubesFewBytes.ogg", cubes.substr(0, 10), 0, ""},
+        {"MusicHalf.ogg", music.substr(0, music.size() / 2), 0, "cut short after "},
+        {"Noise.ogg", noise, 0, ""},
+        // A PCM file cut inside its data reads as the shorter sound it still holds.
+        {"ToneHalf.wav", wav.substr(0, wav.size() / 2), int64_t(tone.size()) / 2, ""},
+        {"ToneHeader.wav", wav.substr(0, 44), 0, "no audio frames"},
+        {"ToneFewBytes.wav", wav.substr(0, 10), 0, ""},
+        {"ClaimsHugeLength.wav", WavClaimingHugeLength(out), 100, ""},
+        {"StreamClaimsHugeLength.wav", StreamClaimingHugeLength(), 0, ""},
+        {"ThousandChannels.wav", WavWithHeader(1000, uint32_t(out), 4), 0, "1000 channels"},
+        {"AbsurdRate.wav", WavWithHeader(1, 2000000000u, 100), 0, "sample rate 2000000000"},
+    };
+    for (const Case& c : cases) WriteBytes(File(c.name), c.bytes);
+
+    std::vector<std::string> loadable = {"Tone"};
+    for (const Case& c : cases) {
+        const std::string path = "Audio/" + std::filesystem::path(c.name).stem().string();
+        SCOPED_TRACE(path);
+        Log::Clear();
+        AudioClipPtr clip;
+        EXPECT_NO_THROW(clip = AudioClip::Load(path));
+        const std::string line = "Audio clip couldn't be decoded: path[" + path + "] reason[" + c.reason;
+        if (c.maxFrames > 0) {
+            ASSERT_NE(clip, nullptr) << Log::Contains(line);
+            EXPECT_GT(clip->frames(), 0);
+            EXPECT_LE(clip->frames(), c.maxFrames);
+            EXPECT_FALSE(Log::Contains("couldn't be decoded"));
+            loadable.push_back(std::filesystem::path(c.name).stem().string());
+        } else {
+            EXPECT_EQ(clip, nullptr);
+            EXPECT_TRUE(Log::Contains(line)) << line;
+        }
+    }
+
+    // The folder gives the clips that load and leaves the rest out.
+    AudioClip::ClearCache();
+    const std::string gameRoot = Assets::Root();
+    Assets::SetRoot(root);
+    std::vector<AudioClipPtr> clips;
+    EXPECT_NO_THROW(clips = AudioClip::LoadFolder("Audio"));
+    Assets::SetRoot(gameRoot);
+    AudioClip::ClearCache();
+    std::vector<std::string> names;
+    for (const AudioClipPtr& clip : clips) names.push_back(clip->name());
+    std::sort(loadable.begin(), loadable.end());
+    EXPECT_EQ(names, loadable);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/io/Http.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "../../TestScenes.h"
 #include "LoopbackServer.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/testing/Harness.h"
@@ -119,6 +121,7 @@ TEST_F(HttpTest, BodyCapHoldsWithAndWithoutADeclaredLength) {
         {"/big-chunked", LoopbackServer::kBigBytes, true},
         {"/ok", 5, true},
         {"/ok", 4, false},
+        {"/gzip", 1000, false},  // the cap holds for the decoded body, not the compressed one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " cap " + std::to_string(c.cap));
@@ -174,27 +177,110 @@ TEST_F(HttpTest, RedirectsStayOnTheWebAndAreCapped) {
     EXPECT_EQ(server.connections() - before, Http::kMaxRedirects + 1);
 }
 
-TEST_F(HttpTest, FileUrlReadsALocalFileAsStatus200) {
-    char pattern[] = "/tmp/cupcake-http-XXXXXX";
-    const int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    const std::string path = pattern;
+TEST_F(HttpTest, CompressedBodiesCountOnlyWhenTheirStreamIsWhole) {
+    struct Case {
+        const char* path;
+        bool whole;
+    } cases[] = {
+        {"/gzip", true},         {"/deflate", true},           {"/deflate-raw", true},
+        {"/gzip-cut", false},    {"/gzip-cut-unsized", false}, {"/gzip-no-trailer", false},
+        {"/deflate-cut", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto request = Http::Get(server.Url(c.path));
+        ASSERT_TRUE(Finish(request));
+        EXPECT_EQ(request->succeeded(), c.whole) << request->error();
+        if (c.whole)
+            EXPECT_EQ(request->text(), LoopbackServer::CompressibleText());
+        else
+            EXPECT_EQ(request->error(), "compressed body cut short");
+    }
+}
+
+// An asset search root with a catalogue in it, and a file beside the root that must stay unread.
+struct HttpAssetFileTest : HttpTest {
+    std::string base, root;
+    void SetUp() override {
+        HttpTest::SetUp();
+        char pattern[] = "/tmp/cupcake-http-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        base = pattern;
+        root = base + "/assets";
+        std::filesystem::create_directories(root + "/Catalogue/Pictures");
+        std::ofstream(root + "/Catalogue/list.json", std::ios::binary) << std::string("cake\0crumbs", 11);
+        std::ofstream(base + "/secret.txt") << "not for the catalogue";
+        ASSERT_EQ(mkfifo((root + "/Catalogue/pipe").c_str(), 0600), 0);
+        std::filesystem::create_symlink("/dev/zero", root + "/Catalogue/zero");
+        Assets::AddSearchRoot(root);
+    }
+    void TearDown() override {
+        HttpTest::TearDown();
+        Assets::ClearSearchRoots();
+        std::error_code ec;
+        std::filesystem::remove_all(base, ec);
+    }
+};
+
+TEST_F(HttpAssetFileTest, FileUrlsAreRefusedUnlessTheCallerAllowsThem) {
+    const std::string url = "file://" + root + "/Catalogue/list.json";
+    const auto request = Http::Get(url);
+    EXPECT_TRUE(request->isDone());
+    EXPECT_FALSE(request->succeeded());
+    EXPECT_TRUE(Log::Contains("Http.Get: Refused! url[" + url + "]"));
+    EXPECT_TRUE(request->bytes().empty());
+}
+
+TEST_F(HttpAssetFileTest, OnlyRegularFilesInsideTheAssetFoldersAreRead) {
+    enum Outcome { kRead, kRefused, kFailed };
     const std::string content("cake\0crumbs", 11);
-    std::ofstream(path, std::ios::binary) << content;
+    struct Case {
+        std::string url;
+        Outcome outcome;
+        size_t cap = HttpOptions{}.maxBodyBytes;
+    } cases[] = {
+        {"file://" + root + "/Catalogue/list.json", kRead},
+        {"file://localhost" + root + "/Catalogue/list.json", kRead},
+        {"file://" + root + "/Catalogue/Pictures/%2e%2e/list.json", kRead},  // stays inside
+        {"file:///etc/hostname", kRefused},
+        {"file://" + root + "/Catalogue/../../secret.txt", kRefused},
+        {"file://" + root + "/Catalogue/%2e%2e/%2E%2E/secret.txt", kRefused},
+        {"file://" + root + "/Catalogue/..%2f..%2fsecret.txt", kRefused},
+        {"file://elsewhere" + root + "/Catalogue/list.json", kRefused},
+        {"file://" + root + "/Catalogue/Pictures", kRefused},
+        {"file://" + root + "/Catalogue/pipe", kRefused},
+        {"file://" + root + "/Catalogue/zero", kRefused},  // a link inside the root to a device
+        {"file://" + root + "/Catalogue/missing.json", kFailed},
+        {"file://" + root + "/Catalogue/list.json", kFailed, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        Log::Clear();
+        HttpOptions options;
+        options.allowAssetFiles = true;
+        options.maxBodyBytes = c.cap;
+        const auto request = Http::Get(c.url, options);
+        if (c.outcome == kRead) {
+            ASSERT_TRUE(Finish(request));
+            EXPECT_TRUE(request->succeeded()) << request->error();
+            EXPECT_EQ(request->status(), 200);
+            EXPECT_EQ(request->bytes(), Bytes(content));
+            continue;
+        }
+        EXPECT_TRUE(request->isDone()) << "decided without the worker";
+        EXPECT_FALSE(request->succeeded());
+        EXPECT_EQ(request->status(), 0);
+        EXPECT_FALSE(request->error().empty());
+        EXPECT_TRUE(request->bytes().empty());
+        EXPECT_EQ(Log::Contains("Http.Get: Refused! url[" + c.url + "]"), c.outcome == kRefused);
+    }
 
-    const auto request = Http::Get("file://" + path);
-    ASSERT_TRUE(Finish(request));
-    EXPECT_TRUE(request->succeeded()) << request->error();
-    EXPECT_EQ(request->status(), 200);
-    EXPECT_EQ(request->bytes(), Bytes(content));
-
-    std::filesystem::remove(path);
-    const auto missing = Http::Get("file://" + path);
-    ASSERT_TRUE(Finish(missing));
-    EXPECT_FALSE(missing->succeeded());
-    EXPECT_EQ(missing->status(), 0);
-    EXPECT_FALSE(missing->error().empty());
+    // Nothing was left holding the worker: the web still answers and the worker stops.
+    const auto after = Http::Get(server.Url("/ok"));
+    ASSERT_TRUE(Finish(after));
+    EXPECT_EQ(after->text(), "hello");
+    Http::Shutdown();
+    EXPECT_EQ(Http::activeTransfers(), 0);
 }
 
 TEST_F(HttpTest, AbandonedRequestsAreCancelledWithoutWaitingForTheServer) {

@@ -15,6 +15,12 @@
 //   /redirect-ftp   302 to ftp:// on this server
 //   /redirect-file  302 to a local file
 //   /redirect-loop  302 to itself
+//   /picture        200, the game's icon (an SVG picture from the assets)
+//   /gzip, /deflate, /deflate-raw   200, CompressibleText() with that Content-Encoding (the
+//                   deflate ones zlib-wrapped and raw)
+//   /gzip-cut, /deflate-cut   the first half of the compressed body, its length declared
+//   /gzip-cut-unsized         the first half, no length, then the connection closes
+//   /gzip-no-trailer          all but the gzip trailer (checksum and length), length declared
 //   anything else   404 "unknown route"
 #pragma once
 #include <arpa/inet.h>
@@ -22,10 +28,13 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -70,6 +79,14 @@ public:
 
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    // The text behind the compressed routes.
+    static std::string CompressibleText() {
+        std::string text;
+        for (int i = 0; i < 60; ++i)
+            text += "sprinkles " + std::to_string(i) + " on cupcake " + std::to_string(i * 7 % 13) + "\n";
+        return text;
+    }
 
     bool ok() const { return port_ != 0; }
     int port() const { return port_; }
@@ -155,6 +172,25 @@ private:
         return Response(302, "Found", "", "Location: " + location + "\r\n");
     }
 
+    // windowBits as zlib takes them: 31 gzip, 15 zlib-wrapped deflate, -15 raw deflate.
+    static std::string Compress(const std::string& text, int windowBits) {
+        z_stream z{};
+        std::string out(compressBound(uLong(text.size())) + 32, '\0');
+        if (deflateInit2(&z, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+        z.avail_in = uInt(text.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        const int rc = deflate(&z, Z_FINISH);
+        out.resize(z.total_out);
+        deflateEnd(&z);
+        return rc == Z_STREAM_END ? out : std::string();
+    }
+
+    static std::string Encoded(const std::string& encoding, const std::string& body) {
+        return Response(200, "OK", body, "Content-Encoding: " + encoding + "\r\n");
+    }
+
     void Serve(int client) {
         const std::string path = ReadPath(client);
         if (path.empty()) return;
@@ -187,6 +223,21 @@ private:
         if (path == "/redirect-ftp") return Send(client, Redirect("ftp://127.0.0.1:" + std::to_string(port_) + "/x"));
         if (path == "/redirect-file") return Send(client, Redirect("file:///etc/hostname"));
         if (path == "/redirect-loop") return Send(client, Redirect("/redirect-loop"));
+        if (path == "/picture") {
+            std::ifstream in(CUPCAKE_SOURCE_DIR "/assets/Art/Common/cupcake_icon.svg", std::ios::binary);
+            return Send(client,
+                        Response(200, "OK", {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}));
+        }
+        const std::string gzip = Compress(CompressibleText(), 31), deflate = Compress(CompressibleText(), 15);
+        if (path == "/gzip") return Send(client, Encoded("gzip", gzip));
+        if (path == "/deflate") return Send(client, Encoded("deflate", deflate));
+        if (path == "/deflate-raw") return Send(client, Encoded("deflate", Compress(CompressibleText(), -15)));
+        if (path == "/gzip-cut") return Send(client, Encoded("gzip", gzip.substr(0, gzip.size() / 2)));
+        if (path == "/deflate-cut") return Send(client, Encoded("deflate", deflate.substr(0, deflate.size() / 2)));
+        if (path == "/gzip-no-trailer") return Send(client, Encoded("gzip", gzip.substr(0, gzip.size() - 8)));
+        if (path == "/gzip-cut-unsized")
+            return Send(client, "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nConnection: close\r\n\r\n" +
+                                    gzip.substr(0, gzip.size() / 2));
         Send(client, Response(404, "Not Found", "unknown route"));
     }
 
