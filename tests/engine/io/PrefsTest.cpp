@@ -484,15 +484,24 @@ bool WaitReady(int output) {
 
 std::string Pad(int n) { return std::string(size_t(n) * 37 % 3000, char('a' + n % 26)); }
 
+std::string WriterProgram() { return std::string(CUPCAKE_BINARY_DIR) + "/prefs_writer"; }
+
+// Random moments to kill at, log-uniform between 200 µs and 5 ms: many kills early in a save,
+// some after several.
+struct KillMoments {
+    explicit KillMoments(unsigned seed) : random(seed) {}
+    void Wait() { std::this_thread::sleep_for(std::chrono::microseconds(std::lround(std::exp(logDelay(random))))); }
+    std::mt19937 random;
+    std::uniform_real_distribution<double> logDelay{std::log(200.0), std::log(5000.0)};
+};
+
 TEST_F(PrefsTest, KillingTheWriterAtRandomMomentsAlwaysLeavesOneCompleteIteration) {
-    const std::string program = std::string(CUPCAKE_BINARY_DIR) + "/prefs_writer";
+    const std::string program = WriterProgram();
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << program << " is not built";
 
     constexpr int kKills = 300;
     constexpr unsigned kSeed = 20240611;
-    std::mt19937 random(kSeed);
-    // Log-uniform between 200 µs and 5 ms: many kills early in a save, some after several.
-    std::uniform_real_distribution<double> logDelay(std::log(200.0), std::log(5000.0));
+    KillMoments moments(kSeed);
 
     int previous = 0, advanced = 0, leftovers = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -502,7 +511,7 @@ TEST_F(PrefsTest, KillingTheWriterAtRandomMomentsAlwaysLeavesOneCompleteIteratio
         const pid_t child = SpawnWriter(program, path_, output);
         ASSERT_GT(child, 0);
         const bool ready = WaitReady(output);
-        if (ready) std::this_thread::sleep_for(std::chrono::microseconds(std::lround(std::exp(logDelay(random)))));
+        if (ready) moments.Wait();
         ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -544,12 +553,11 @@ TEST_F(PrefsTest, KillingTheWriterAtRandomMomentsAlwaysLeavesOneCompleteIteratio
 // Two copies of the game on one data folder, both saving and both killed at random moments:
 // the file always holds one complete iteration of one of them.
 TEST_F(PrefsTest, TwoCopiesKilledTogetherNeverLeaveATornFile) {
-    const std::string program = std::string(CUPCAKE_BINARY_DIR) + "/prefs_writer";
+    const std::string program = WriterProgram();
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << program << " is not built";
     constexpr int kRounds = 200;
     constexpr unsigned kSeed = 20261224;
-    std::mt19937 random(kSeed);
-    std::uniform_real_distribution<double> logDelay(std::log(200.0), std::log(5000.0));
+    KillMoments moments(kSeed);
     int saved = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(kSeed));
@@ -558,10 +566,10 @@ TEST_F(PrefsTest, TwoCopiesKilledTogetherNeverLeaveATornFile) {
         ASSERT_GT(children[0], 0);
         ASSERT_GT(children[1], 0);
         const bool ready = WaitReady(outputs[0]) && WaitReady(outputs[1]);
-        if (ready) std::this_thread::sleep_for(std::chrono::microseconds(std::lround(std::exp(logDelay(random)))));
-        for (int i : {int(random() % 2), 1 - int(random() % 2)}) ::kill(children[i], SIGKILL);
-        ::kill(children[0], SIGKILL);
-        ::kill(children[1], SIGKILL);
+        if (ready) moments.Wait();
+        const int first = int(moments.random() % 2);
+        ::kill(children[first], SIGKILL);
+        ::kill(children[1 - first], SIGKILL);
         for (int i = 0; i < 2; ++i) {
             int status = 0;
             waitpid(children[i], &status, 0);
