@@ -135,6 +135,7 @@ void App::Shutdown() {
     World::FlushDestroyed();
     Tweens::Clear();
     EventSystem::Reset();
+    Input::ResetPointers();
     Template::ClearCache();
     Resources::Clear();
     Http::Shutdown();
@@ -193,7 +194,6 @@ void App::PollEvents() {
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 const int id = int(e.tfinger.fingerId % 1000) + 1;
-                if (!Screen::multiTouchEnabled() && id != 1 && e.type == SDL_FINGERDOWN) break;
                 const Vec2 p{e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
                 if (e.type == SDL_FINGERDOWN) Input::PointerDown(id, p);
                 if (e.type == SDL_FINGERMOTION) Input::PointerMove(id, p);
@@ -203,6 +203,7 @@ void App::PollEvents() {
             default: break;
         }
     }
+    EventSystem::DispatchMoves();
 }
 
 void App::Frame(float seconds) {

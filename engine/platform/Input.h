@@ -1,6 +1,12 @@
 // Keys and pointers as the frame loop saw them this frame. Mouse and touch both arrive as
 // pointers (the mouse is pointer 0); the device back key is Escape or AC_BACK.
+//
+// With multi-touch off (Screen::multiTouchEnabled()), the first pointer to go down is the only
+// one followed until it comes up, whatever its id: other fingers are ignored, and their
+// release does not end its press or drag.
 #pragma once
+#include <set>
+
 #include "engine/math/Vec.h"
 
 namespace engine {
@@ -10,7 +16,7 @@ public:
     static bool BackKeyDown() { return backDown_; }
     static bool PointerDownThisFrame() { return pointerDown_; }
     static bool PointerUpThisFrame() { return pointerUp_; }
-    static bool PointerHeld() { return pointerHeld_; }
+    static bool PointerHeld() { return !held_.empty(); }
     static Vec2 pointerPosition() { return pointerPosition_; }  // screen pixels, origin top-left
 
     // Frame loop and automation.
@@ -19,9 +25,15 @@ public:
     static void PointerDown(int id, Vec2 p);
     static void PointerMove(int id, Vec2 p);
     static void PointerUp(int id, Vec2 p);
+    // Forgets every pointer (tests, scene resets).
+    static void ResetPointers() { held_.clear(); }
 
 private:
-    static inline bool backDown_ = false, pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
+    // False for a pointer that single-touch mode ignores.
+    static bool Follows(int id);
+
+    static inline bool backDown_ = false, pointerDown_ = false, pointerUp_ = false;
+    static inline std::set<int> held_;
     static inline Vec2 pointerPosition_;
 };
 

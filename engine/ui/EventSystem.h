@@ -1,9 +1,15 @@
-// Pointer events into the UI. A press finds the topmost raycast target under the pointer
-// and hands the event to the first handler up the hierarchy from it. A graphic without a
-// handler still blocks what is below it. Dragging starts once the pointer has moved past
-// the drag threshold; a release over the pressed handler is a click, unless it was a drag.
+// Pointer events into the UI. A press finds the topmost raycast target under the pointer and
+// the first object up the hierarchy from it that has a handler of the event's kind; every
+// enabled handler of that kind on that object gets the event, in component order. A graphic
+// without a handler still blocks what is below it. Dragging starts once the pointer has moved
+// past the drag threshold; a release over the pressed object is a click, unless it was a drag.
+//
+// Motion is gathered while input is read and delivered once per frame and pointer
+// (DispatchMoves()), with that frame's whole motion as the delta: a fast mouse that reports
+// many motions in one frame makes one drag, as a finger on a phone does.
 #pragma once
 #include <map>
+#include <vector>
 
 #include "engine/core/Fields.h"
 
@@ -13,7 +19,7 @@ struct PointerEventData {
     int pointerId = 0;
     Vec2 position;       // screen pixels, origin top-left
     Vec2 pressPosition;
-    Vec2 delta;
+    Vec2 delta;          // motion since the last drag event (or the press)
     Ref<Object> pointerPress;  // the object whose handler took the press
     Ref<Object> pointerDrag;
     Ref<Object> hit;           // the graphic's object under the pointer
@@ -50,8 +56,12 @@ class EventSystem {
 public:
     static inline float dragThreshold = 10;  // pixels
     static void PointerDown(int pointerId, Vec2 screen);
+    // Records the pointer's position; the drag it makes is delivered by DispatchMoves().
     static void PointerMove(int pointerId, Vec2 screen);
+    // Delivers what moved since the last call, then the release.
     static void PointerUp(int pointerId, Vec2 screen);
+    // Once per frame, after input is read: one drag event per pointer that moved.
+    static void DispatchMoves();
     // Is a pointer pressed over a UI graphic right now?
     static bool IsPointerOverUI(Vec2 screen);
     static void Reset();
@@ -67,6 +77,16 @@ T* FindHandler(Object* o, Object** owner = nullptr) {
                 return h;
             }
     return nullptr;
+}
+
+// Every active and enabled component of type T on `o` itself, in component order.
+template <class T>
+std::vector<T*> HandlersOn(Object* o) {
+    std::vector<T*> out;
+    if (!o) return out;
+    for (const auto& c : o->components())
+        if (auto* h = dynamic_cast<T*>(c.get()); h && c->isActiveAndEnabled()) out.push_back(h);
+    return out;
 }
 
 }  // namespace engine

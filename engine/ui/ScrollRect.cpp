@@ -167,6 +167,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     dragging_ = true;
     dragPointer_ = e.pointerId;
     velocity = {0, 0};
+    onBeginDrag.Raise(e);
     settled_ = false;
 }
 
@@ -200,7 +201,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& e) {
-    if (e.pointerId == dragPointer_) dragging_ = false;
+    if (e.pointerId != dragPointer_ || !dragging_) return;
+    dragging_ = false;
+    onEndDrag.Raise(e);
 }
 
 void ScrollRect::LateUpdate() {

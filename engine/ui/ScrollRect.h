@@ -59,6 +59,9 @@ public:
 
     // Raised with normalizedPosition() whenever it changes, whatever moved the content.
     Event<Vec2> onValueChanged;
+    // Raised when a drag of the content begins and when it ends (components beside the view
+    // that take over a swipe, or snap the row afterwards, hook these).
+    Event<PointerEventData&> onBeginDrag, onEndDrag;
     // Units per second in the content's parent space, while gliding or springing back.
     Vec2 velocity{0, 0};
 

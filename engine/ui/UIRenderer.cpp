@@ -150,6 +150,14 @@ Graphic* UIRenderer::Raycast(Vec2 p) {
     return nullptr;
 }
 
+std::vector<Graphic*> UIRenderer::RaycastAll(Vec2 p) {
+    std::vector<Graphic*> hits;
+    for (const Ref<Graphic>& g : g_hitOrder)
+        if (Graphic* graphic = g.get(); graphic && graphic->isActiveAndEnabled() && graphic->HitLastFrame(p))
+            hits.push_back(graphic);
+    return hits;
+}
+
 void ClipQuad(const DrawList::Quad& q, const Rect& clip, std::vector<DrawList::Quad>& out) {
     const Vec2* c = q.corners;
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;

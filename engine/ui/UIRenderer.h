@@ -20,6 +20,8 @@ public:
     static const std::vector<Ref<Graphic>>& HitOrder();
     // The topmost raycast target under a screen point (origin top-left), or null.
     static Graphic* Raycast(Vec2 screenPoint);
+    // Every graphic that catches pointers at this point, topmost first.
+    static std::vector<Graphic*> RaycastAll(Vec2 screenPoint);
     static int graphicsDrawnLastFrame();
 };
 

@@ -69,7 +69,12 @@ struct ScrollRectTest : ::testing::Test {
 
 TEST_F(ScrollRectTest, DraggingMovesTheListWithTheFingerAndReportsThePosition) {
     ASSERT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1) << "the top is in view";
+    int begun = 0, ended = 0;
+    Connection onBegin = scroll->onBeginDrag.Subscribe([&](PointerEventData&) { ++begun; });
+    Connection onEnd = scroll->onEndDrag.Subscribe([&](PointerEventData&) { ++ended; });
     DragThrough(700, {600, 400});
+    EXPECT_EQ(begun, 1) << "the view tells others when a drag begins";
+    EXPECT_EQ(ended, 0);
     EXPECT_NEAR(y(), 280, 0.5f) << "from where the drag began, past the threshold";
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 280 / kHidden, 1e-4f);
     ASSERT_FALSE(values.empty());
@@ -81,6 +86,7 @@ TEST_F(ScrollRectTest, DraggingMovesTheListWithTheFingerAndReportsThePosition) {
     EXPECT_FLOAT_EQ(content->transform.anchoredPosition.x, 0) << "the horizontal axis is off";
     h.Release();
     EXPECT_FALSE(scroll->dragging());
+    EXPECT_EQ(ended, 1);
 }
 
 TEST_F(ScrollRectTest, AnElasticListStretchesLessAndLessPastItsEdgeAndSpringsBack) {
