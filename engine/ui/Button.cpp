@@ -8,13 +8,21 @@ ENGINE_REGISTER_COMPONENT(Button);
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = object()->GetComponent<Graphic>();
     if (auto* image = dynamic_cast<Image*>(targetGraphic.get())) normalSprite_ = image->sprite;
-    Apply();
+    Apply(true);
 }
 
 void Selectable::OnDisable() {
     pressed_ = false;
     state_ = SelectionState::Normal;
 }
+
+void Selectable::OnDestroy() {
+    if (selected_.get() == this) selected_.reset();
+}
+
+bool Selectable::IsSelected() const { return selected_.get() == this; }
+
+Selectable* Selectable::currentSelected() { return selected_.get(); }
 
 bool Selectable::IsInteractable() const {
     if (!interactable) return false;
@@ -33,6 +41,9 @@ void Selectable::SetInteractable(bool value) {
 void Selectable::OnPointerDown(PointerEventData&) {
     if (!IsInteractable()) return;
     pressed_ = true;
+    Selectable* previous = selected_.get();
+    selected_ = this;
+    if (previous && previous != this) previous->Apply();
     Apply();
 }
 
@@ -41,21 +52,37 @@ void Selectable::OnPointerUp(PointerEventData&) {
     Apply();
 }
 
-void Selectable::Apply() {
-    state_ = !IsInteractable() ? SelectionState::Disabled : pressed_ ? SelectionState::Pressed : SelectionState::Normal;
+void Selectable::Apply(bool instant) {
+    state_ = !IsInteractable() ? SelectionState::Disabled
+             : pressed_        ? SelectionState::Pressed
+             : IsSelected()    ? SelectionState::Selected
+                               : SelectionState::Normal;
+    DoStateTransition(state_, instant);
+}
+
+void Selectable::DoStateTransition(SelectionState state, bool) {
     Graphic* g = targetGraphic.get();
     if (!g) return;
     if (transition == Transition::ColorTint) {
         const ColorBlock& c = colors;
-        g->color = state_ == SelectionState::Disabled ? c.disabledColor
-                   : state_ == SelectionState::Pressed ? c.pressedColor
-                                                       : c.normalColor;
+        switch (state) {
+            case SelectionState::Normal: g->color = c.normalColor; break;
+            case SelectionState::Highlighted: g->color = c.highlightedColor; break;
+            case SelectionState::Pressed: g->color = c.pressedColor; break;
+            case SelectionState::Selected: g->color = c.selectedColor; break;
+            case SelectionState::Disabled: g->color = c.disabledColor; break;
+        }
     } else if (transition == Transition::SpriteSwap) {
         if (auto* image = dynamic_cast<Image*>(g)) {
-            const SpritePtr& swap = state_ == SelectionState::Disabled  ? spriteState.disabledSprite
-                                    : state_ == SelectionState::Pressed ? spriteState.pressedSprite
-                                                                        : nullptr;
-            image->sprite = swap ? swap : normalSprite_;
+            const SpritePtr* swap = nullptr;
+            switch (state) {
+                case SelectionState::Normal: break;
+                case SelectionState::Highlighted: swap = &spriteState.highlightedSprite; break;
+                case SelectionState::Pressed: swap = &spriteState.pressedSprite; break;
+                case SelectionState::Selected: swap = &spriteState.selectedSprite; break;
+                case SelectionState::Disabled: swap = &spriteState.disabledSprite; break;
+            }
+            image->sprite = swap && *swap ? *swap : normalSprite_;
         }
     }
 }

@@ -1,6 +1,12 @@
 // Selectables and buttons. A selectable shows its state (normal, highlighted, pressed,
-// disabled) on its target graphic by swapping sprites or tinting the colour; a button raises
-// onClick when a press is released over it while it is interactable.
+// selected, disabled) on its target graphic by swapping sprites or tinting the colour; a
+// button raises onClick when a press is released over it while it is interactable.
+//
+// A press selects the selectable (and deselects the one selected before): released, it shows
+// its selected look until another is pressed. The default selected look is the normal one.
+// Highlighted is the hover look of a pointer that is not pressed; touch screens never show it.
+// Every change of state, and every new look (interactable switched, enabled), goes through
+// DoStateTransition(), which a component may override to act on it, calling the base first.
 #pragma once
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
@@ -10,26 +16,28 @@
 namespace engine {
 
 enum class Transition { None = 0, ColorTint = 1, SpriteSwap = 2 };
-enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Disabled = 3 };
+enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
 
 struct ColorBlock {
     Color normalColor{1, 1, 1, 1}, highlightedColor{0.96f, 0.96f, 0.96f, 1}, pressedColor{0.78f, 0.78f, 0.78f, 1},
-        disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+        selectedColor{1, 1, 1, 1}, disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     template <class V>
     void Fields(V& v) {
         v("normalColor", normalColor);
         v("highlightedColor", highlightedColor);
         v("pressedColor", pressedColor);
+        v("selectedColor", selectedColor);
         v("disabledColor", disabledColor);
     }
 };
 
 struct SpriteState {
-    SpritePtr highlightedSprite, pressedSprite, disabledSprite;
+    SpritePtr highlightedSprite, pressedSprite, selectedSprite, disabledSprite;
     template <class V>
     void Fields(V& v) {
         v("highlightedSprite", highlightedSprite);
         v("pressedSprite", pressedSprite);
+        v("selectedSprite", selectedSprite);
         v("disabledSprite", disabledSprite);
     }
 };
@@ -51,6 +59,9 @@ public:
     }
     void SetInteractable(bool value);
     SelectionState state() const { return state_; }
+    bool IsSelected() const;
+    // The selectable last pressed, if it still exists.
+    static Selectable* currentSelected();
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
 
@@ -58,13 +69,18 @@ protected:
     void Awake() override;
     void OnEnable() override { Apply(); }
     void OnDisable() override;
+    void OnDestroy() override;
     bool IsInteractable() const;
-    void Apply();
+    // Works out the state and shows it.
+    void Apply(bool instant = false);
+    // Shows `state` on the target graphic. Overrides call this first, then do their own part.
+    virtual void DoStateTransition(SelectionState state, bool instant);
 
 private:
     SelectionState state_ = SelectionState::Normal;
     SpritePtr normalSprite_;
     bool pressed_ = false;
+    static inline Ref<Selectable> selected_;
 };
 
 class Button : public Selectable, public IPointerClickHandler {

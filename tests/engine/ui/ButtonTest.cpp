@@ -41,7 +41,8 @@ TEST_F(ButtonTest, AClickIsAPressAndReleaseOverTheButtonWhileInteractable) {
     EXPECT_EQ(image->color, button->colors.pressedColor);
     h.Release();
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(button->state(), SelectionState::Normal);
+    EXPECT_EQ(button->state(), SelectionState::Selected) << "the button pressed last is the selected one";
+    EXPECT_EQ(image->color, button->colors.normalColor) << "whose look is the normal one by default";
 
     h.Press(centre);
     h.Move(outside);
@@ -74,6 +75,54 @@ TEST_F(ButtonTest, SpriteSwapShowsEachStatesPicture) {
     EXPECT_EQ(o->GetComponent<Image>()->sprite, pressed);
     h.Release();
     EXPECT_EQ(o->GetComponent<Image>()->sprite, normal);
+}
+
+}  // namespace
+
+namespace {
+
+// Reports every state the toolkit shows, as a component that acts on state changes would.
+class StateWatcher : public Button {
+    ENGINE_COMPONENT(StateWatcher)
+public:
+    std::vector<SelectionState> seen;
+
+protected:
+    void DoStateTransition(SelectionState state, bool instant) override {
+        Button::DoStateTransition(state, instant);
+        seen.push_back(state);
+    }
+};
+ENGINE_REGISTER_COMPONENT(StateWatcher);
+
+TEST_F(ButtonTest, EveryStateChangeReachesTheHookAndAPressSelects) {
+    Object* o = Object::Create("Watched", button->object()->parent());
+    o->transform.isRect = true;
+    o->transform.sizeDelta = {200, 100};
+    o->transform.anchoredPosition = {0, 300};
+    Image* picture = o->AddComponent<Image>();
+    StateWatcher* w = o->AddComponent<StateWatcher>();
+    w->transition = Transition::SpriteSwap;
+    w->spriteState.selectedSprite = Resources::LoadSprite("Art/Home/title");
+    w->SetInteractable(false);
+    h.Frames(1);
+    w->seen.clear();
+
+    w->SetInteractable(true);
+    ASSERT_FALSE(w->seen.empty());
+    EXPECT_EQ(w->seen.back(), SelectionState::Normal) << "disabled, then normal once interactable";
+    const Vec2 watched{236, 512 - 300};
+    h.Press(watched);
+    EXPECT_EQ(w->seen.back(), SelectionState::Pressed);
+    h.Release();
+    EXPECT_EQ(w->seen.back(), SelectionState::Selected) << "released, it stays selected";
+    EXPECT_EQ(picture->sprite, w->spriteState.selectedSprite);
+    EXPECT_EQ(Selectable::currentSelected(), w);
+
+    h.Tap(Vec2{236, 512});  // the other button
+    EXPECT_EQ(w->seen.back(), SelectionState::Normal) << "pressing another deselects it";
+    EXPECT_EQ(button->state(), SelectionState::Selected);
+    EXPECT_EQ(image->color, button->colors.selectedColor);
 }
 
 }  // namespace
