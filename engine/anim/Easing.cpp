@@ -205,7 +205,12 @@ float EaseCurve(Ease ease, float t) {
     return t;
 }
 
-float Evaluate(Ease ease, float from, float to, float t) { return from + (to - from) * EaseCurve(ease, t); }
+float Evaluate(Ease ease, float from, float to, float t) {
+    // from + (to - from) can miss `to` by a rounding step: the ends are given as they are.
+    if (t <= 0.0f) return from;
+    if (t >= 1.0f) return to;
+    return from + (to - from) * EaseCurve(ease, t);
+}
 
 std::optional<Ease> EaseFromName(std::string_view name) {
     for (int i = 0; i < kEaseCount; ++i) {

@@ -15,10 +15,12 @@ struct TweenState {
     // Captures the start values when the delay is over; returns the distance for speed-based tweens.
     std::function<float()> begin;
     std::function<void(float)> apply;  // eased progress 0..1
-    float elapsed = 0;
+    double elapsed = 0;
     float duration = 0;
     bool begun = false;
     bool stopped = false;
+    // A tween started while tweens are advancing (from a completion) runs in the same pass.
+    bool startsThisFrame = false;
     int64_t createdFrame = 0;
 };
 
@@ -28,6 +30,13 @@ std::vector<std::shared_ptr<TweenState>>& All() {
     return tweens;
 }
 
+// While a completion runs: the time the finished tween had left over in this frame, which a
+// tween started from that completion takes as its head start, so a chain never drifts.
+bool g_completing = false;
+double g_leftover = 0;
+// Sums of frame steps fall short of a duration by rounding; this much short counts as done.
+constexpr double kDoneEpsilon = 1e-6;
+
 TweenHandle Add(Object* object, TweenOptions options, std::function<float()> begin, std::function<void(float)> apply) {
     if (!object) return {};
     auto s = std::make_shared<TweenState>();
@@ -36,6 +45,10 @@ TweenHandle Add(Object* object, TweenOptions options, std::function<float()> beg
     s->begin = std::move(begin);
     s->apply = std::move(apply);
     s->createdFrame = Time::frameCount();
+    if (g_completing) {
+        s->startsThisFrame = true;
+        s->elapsed = g_leftover;
+    }
     All().push_back(s);
     return TweenHandle(s);
 }
@@ -180,30 +193,59 @@ int Tweens::runningCount() {
     return int(std::count_if(All().begin(), All().end(), [](const auto& s) { return !s->stopped && s->object; }));
 }
 
+namespace {
+// Advances one tween by `step` seconds; true when it has finished.
+bool Advance(TweenState& s, double step) {
+    Object* o = s.object.get();
+    if (s.stopped || !o) {
+        s.stopped = true;
+        return false;
+    }
+    if (!o->activeInHierarchy()) return false;
+    s.elapsed += step;
+    if (s.elapsed + kDoneEpsilon < s.options.delay) return false;
+    if (!s.begun) {
+        s.begun = true;
+        const float distance = s.begin();
+        s.duration = s.options.speed > 0 ? distance / s.options.speed : s.options.time;
+    }
+    const double run = s.elapsed - s.options.delay;
+    const bool done = run + kDoneEpsilon >= s.duration;
+    const float t = done ? 1.f : float(run / s.duration);
+    s.apply(done ? 1.f : EaseCurve(s.options.ease, t));
+    return done;
+}
+
+void Complete(TweenState& s) {
+    s.stopped = true;
+    g_completing = true;
+    g_leftover = std::max(0.0, s.elapsed - s.options.delay - s.duration);
+    if (s.options.onComplete) s.options.onComplete();
+    if (!s.options.onCompleteOperation.empty()) {
+        Object* target = s.options.onCompleteTarget ? s.options.onCompleteTarget.get() : s.object.get();
+        if (target) target->SendMessage(s.options.onCompleteOperation);
+    }
+    g_completing = false;
+    g_leftover = 0;
+}
+}  // namespace
+
 void Tweens::Update() {
+    size_t count = All().size();
     auto snapshot = All();
     for (const auto& s : snapshot) {
-        Object* o = s->object.get();
-        if (s->stopped || !o) {
-            s->stopped = true;
-            continue;
-        }
-        if (s->createdFrame == Time::frameCount() || !o->activeInHierarchy()) continue;
-        s->elapsed += s->options.ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
-        if (s->elapsed < s->options.delay) continue;
-        if (!s->begun) {
-            s->begun = true;
-            const float distance = s->begin();
-            s->duration = s->options.speed > 0 ? distance / s->options.speed : s->options.time;
-        }
-        const float t = s->duration > 0 ? std::min(1.f, (s->elapsed - s->options.delay) / s->duration) : 1.f;
-        s->apply(t >= 1 ? 1.f : EaseCurve(s->options.ease, t));
-        if (t < 1) continue;
-        s->stopped = true;
-        if (s->options.onComplete) s->options.onComplete();
-        if (!s->options.onCompleteOperation.empty()) {
-            Object* target = s->options.onCompleteTarget ? s->options.onCompleteTarget.get() : s->object.get();
-            if (target) target->SendMessage(s->options.onCompleteOperation);
+        if (s->createdFrame == Time::frameCount() && !s->startsThisFrame) continue;
+        const double step = s->options.ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+        if (Advance(*s, step)) Complete(*s);
+    }
+    // Tweens started by those completions run now with their head start, and may start more.
+    while (All().size() > count) {
+        std::vector<std::shared_ptr<TweenState>> started(All().begin() + std::ptrdiff_t(count), All().end());
+        count = All().size();
+        for (const auto& s : started) {
+            if (!s->startsThisFrame) continue;
+            s->startsThisFrame = false;
+            if (Advance(*s, 0)) Complete(*s);
         }
     }
     std::erase_if(All(), [](const auto& s) { return s->stopped; });

@@ -3,7 +3,9 @@
 // then runs a completion action or calls a named operation. Defaults: 1 s, no delay,
 // exponential-out, world space. A tween belongs to the object it animates: it pauses while
 // the object is inactive and dies with it. A tween made during a frame starts moving in the
-// next one, so its duration is measured from the frame after the call.
+// next one, so its duration is measured from the frame after the call; but a tween started
+// from another's completion starts in that same frame with the time the finished one had
+// left over, so a chain of steps takes the sum of their times.
 #pragma once
 #include <functional>
 #include <memory>

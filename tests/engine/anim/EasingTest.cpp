@@ -169,6 +169,20 @@ TEST(EaseCurve, ValueOutsideTheEnumerationIsLinear) {
     EXPECT_EQ(EaseName(EaseAt(-1)), "");
 }
 
+TEST(Evaluate, EveryCurveGivesFromAndToExactlyAtItsEnds) {
+    // Pairs whose difference does not round-trip in floats.
+    const std::pair<float, float> ends[] = {{0.1f, 0.7f}, {-3.3f, 1e-3f}, {1e7f, 0.3f}, {0.2f, 0.2f}, {359.9f, -0.1f}};
+    for (int i = 0; i < kEaseCount; ++i) {
+        const Ease ease = EaseAt(i);
+        SCOPED_TRACE(std::string(EaseName(ease)));
+        for (const auto& [from, to] : ends) {
+            EXPECT_EQ(Evaluate(ease, from, to, 0.0f), from);
+            EXPECT_EQ(Evaluate(ease, from, to, 1.0f), to);
+            EXPECT_EQ(Evaluate(ease, from, to, 5.0f), to);
+        }
+    }
+}
+
 TEST(Evaluate, ScalesTheCurveBetweenFromAndTo) {
     EXPECT_FLOAT_EQ(Evaluate(Ease::QuadraticIn, 2.0f, 6.0f, 0.5f), 3.0f);
     EXPECT_FLOAT_EQ(Evaluate(Ease::QuadraticIn, 10.0f, 0.0f, 0.5f), 7.5f);  // from > to

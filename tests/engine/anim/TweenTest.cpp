@@ -86,3 +86,39 @@ TEST_F(TweenTest, ATweenDiesWithItsObjectAndColourReachesItsTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// The head wiggle's shape: six 0.1 s rotations, each started from the previous one's completion.
+void Wiggle(Object* o, int step, std::vector<int64_t>& ends) {
+    if (step >= 6) return;
+    static const int kSequence[6] = {-1, 1, 0, -1, 1, 0};
+    TweenOptions opt = TweenOptions::Over(0.1f, Ease::Linear);
+    opt.onComplete = [o, step, &ends] {
+        ends.push_back(Time::frameCount());
+        Wiggle(o, step + 1, ends);
+    };
+    Tweens::RotateTo(o, 4.f * float(kSequence[step]), opt);
+}
+
+TEST_F(TweenTest, AChainStartedFromCompletionsTakesTheSumOfItsSteps) {
+    // Frame steps of 1/60 s, and of 0.9 / 60 s (slowed), which no step length divides.
+    for (const float scale : {1.0f, 0.9f}) {
+        SCOPED_TRACE("time scale " + std::to_string(scale));
+        Time::SetTimeScale(scale);
+        Object* o = Object::Create("Head");
+        std::vector<int64_t> ends;
+        const int64_t start = Time::frameCount();
+        Wiggle(o, 0, ends);
+        h.RunSeconds(1.0);
+        ASSERT_EQ(ends.size(), 6u);
+        const double step = scale / 60.0;
+        for (size_t i = 0; i < ends.size(); ++i)
+            EXPECT_EQ(ends[i] - start, int64_t(std::ceil(0.1 * double(i + 1) / step - 1e-3)))
+                << "step " << i << " ends on the first frame at or past " << 0.1 * double(i + 1) << " s";
+        EXPECT_FLOAT_EQ(o->transform.localRotation, 0);
+    }
+    Time::SetTimeScale(1);
+}
+
+}  // namespace
