@@ -40,11 +40,12 @@ void PlainSum(const std::vector<AudioClipPtr>& clips, std::vector<int64_t>& curs
               int frames) {
     std::fill(out, out + 2 * frames, 0.f);
     for (size_t v = 0; v < clips.size(); ++v) {
-        const float* s = clips[v]->samples();
+        const int16_t* s = clips[v]->samples();
         const int64_t n = clips[v]->frames();
+        const float g = gain * AudioClip::kSampleScale;
         int64_t p = cursor[v];
         for (int f = 0; f < frames; ++f) {
-            const float x = gain * s[p];
+            const float x = g * float(s[p]);
             out[2 * f] += x;
             out[2 * f + 1] += x;
             if (++p == n) p = 0;
