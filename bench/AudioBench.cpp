@@ -6,6 +6,10 @@
 //   HeadlessGameAudio:  the silent device driven by Update() at 60 frames a second for 30
 //                       simulated seconds with music and 15 re-triggered, partly pitched effects;
 //                       counter callback_cpu_percent = time spent mixing / audio time x 100.
+//   ClipsAtStartUp:     the game's sound folders as the sound manager takes them at start-up: the
+//                       main thread lists them and hands them to the decoding worker, against
+//                       decoding them all on the main thread. Counter main_thread_vs_decoding_all =
+//                       main-thread time / time to decode them all.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,11 +44,12 @@ void PlainSum(const std::vector<AudioClipPtr>& clips, std::vector<int64_t>& curs
               int frames) {
     std::fill(out, out + 2 * frames, 0.f);
     for (size_t v = 0; v < clips.size(); ++v) {
-        const float* s = clips[v]->samples();
+        const int16_t* s = clips[v]->samples();
         const int64_t n = clips[v]->frames();
+        const float g = gain * AudioClip::kSampleScale;
         int64_t p = cursor[v];
         for (int f = 0; f < frames; ++f) {
-            const float x = gain * s[p];
+            const float x = g * float(s[p]);
             out[2 * f] += x;
             out[2 * f + 1] += x;
             if (++p == n) p = 0;
@@ -137,5 +142,28 @@ void BM_HeadlessGameAudio(benchmark::State& state) {
     Mixer::Close();
 }
 BENCHMARK(BM_HeadlessGameAudio)->Unit(benchmark::kMillisecond);
+
+void BM_ClipsAtStartUp(benchmark::State& state) {
+    const char* const folders[] = {"MeboCore/Sound", "Sound"};
+    double mainTotal = 0, syncTotal = 0;
+    for (auto _ : state) {
+        AudioClip::ClearCache();
+        syncTotal += SecondsOf([&] {
+            for (const char* folder : folders) benchmark::DoNotOptimize(AudioClip::LoadFolder(folder));
+        });
+        AudioClip::ClearCache();
+        std::vector<std::string> paths;
+        mainTotal += SecondsOf([&] {
+            for (const char* folder : folders)
+                for (std::string& path : AudioClip::ListFolder(folder)) paths.push_back(std::move(path));
+            AudioClip::LoadInBackground(paths);
+        });
+        // Whatever the worker hasn't reached is decoded here, so the next round starts clean.
+        for (const std::string& path : paths) benchmark::DoNotOptimize(AudioClip::Load(path));
+    }
+    state.counters["main_thread_vs_decoding_all"] = mainTotal / syncTotal;
+    AudioClip::ClearCache();
+}
+BENCHMARK(BM_ClipsAtStartUp)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,7 +29,7 @@ void BackgroundMusic::AddAudio(const Name_Audio& audios) {
 void BackgroundMusic::LoadBackgroundMusic(engine::Scene* scene) {
     const BackgroundMusicConfig* entry = scene ? bgMusics.Find(scene->name) : nullptr;
     if (!entry || !audioSource) return;
-    engine::AudioClipPtr clip = engine::AudioClip::Load(entry->audioClip);
+    engine::AudioClipPtr clip = engine::AudioClip::LoadStreamed(entry->audioClip);
     if (!clip || clip == audioSource->clip) return;
     audioSource->clip = clip;
     audioSource->volume = entry->volume;

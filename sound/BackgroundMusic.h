@@ -1,6 +1,7 @@
 // The persistent music player. Whenever a scene is loaded (added on top included) it looks
 // the scene's name up in its table and switches only when the table names another piece,
-// so one piece plays on through scenes without an entry or with the same entry.
+// so one piece plays on through scenes without an entry or with the same entry. Music is
+// streamed from its file; a damaged file is logged and its scenes stay quiet.
 #pragma once
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Fields.h"

@@ -21,13 +21,32 @@ void SoundManager::Awake() {
 void SoundManager::LoadClips() {
     if (clipsLoaded_) return;
     clipsLoaded_ = true;
+    std::vector<std::string> decodeOrder;
     for (const char* folder : {"Sound", "MeboCore/Sound"}) {
-        for (const engine::AudioClipPtr& clip : engine::AudioClip::LoadFolder(folder)) {
-            if (!clip) continue;
-            auto [it, added] = audioClips.emplace(clip->name(), clip);
-            if (!added) Log::Warning("The clipName [" + clip->name() + "] is in both sound folders; the first is kept");
+        for (const std::string& path : engine::AudioClip::ListFolder(folder)) {
+            const std::string name = path.substr(path.rfind('/') + 1);
+            auto [it, added] = clipPaths.emplace(name, path);
+            if (!added) Log::Warning("The clipName [" + name + "] is in both sound folders; the first is kept");
+            // The framework's sounds come first: the company splash plays them at once.
+            if (added) decodeOrder.insert(folder[0] == 'M' ? decodeOrder.begin() : decodeOrder.end(), path);
         }
     }
+    engine::AudioClip::LoadInBackground(decodeOrder);
+}
+
+engine::AudioClipPtr SoundManager::Clip(const std::string& clipName) {
+    LoadClips();
+    auto path = clipPaths.find(clipName);
+    if (path == clipPaths.end()) {
+        Log::Error("The clipName [" + clipName + "] was not found!");
+        return nullptr;
+    }
+    // Ready when the worker has been there; otherwise decoded now, or waited for when the
+    // worker is at it (a short sound takes a millisecond or two).
+    engine::AudioClipPtr clip = engine::AudioClip::Load(path->second);
+    // A file that can't be decoded is logged by the loader once, then left out like a missing one.
+    if (!clip) clipPaths.erase(path);
+    return clip;
 }
 
 engine::AudioSource* SoundManager::Channel(int32_t channel) const {
@@ -36,12 +55,8 @@ engine::AudioSource* SoundManager::Channel(int32_t channel) const {
 }
 
 void SoundManager::Play(const std::string& clipName, float volume, float pitch, int32_t channel, bool loop) {
-    LoadClips();
-    auto clip = audioClips.find(clipName);
-    if (clip == audioClips.end()) {
-        Log::Error("The clipName [" + clipName + "] was not found!");
-        return;
-    }
+    const engine::AudioClipPtr clip = Clip(clipName);
+    if (!clip) return;
     engine::AudioSource* player = Channel(channel);
     if (!player) {
         player = object()->AddComponent<engine::AudioSource>();
@@ -53,10 +68,10 @@ void SoundManager::Play(const std::string& clipName, float volume, float pitch, 
     player->loop = loop;
     if (OnClipPlayed.HasListeners()) OnClipPlayed.Raise(clipName);
     if (loop) {
-        player->clip = clip->second;
+        player->clip = clip;
         player->Play();
     } else {
-        player->PlayOneShot(clip->second, volume);
+        player->PlayOneShot(clip, volume);
     }
 }
 
@@ -83,13 +98,9 @@ bool SoundManager::IsPlaying(int32_t channel) const {
     return player && player->isPlaying();
 }
 
-float SoundManager::GetSoundLength(const std::string& clipName) const {
-    auto clip = audioClips.find(clipName);
-    if (clip == audioClips.end()) {
-        Log::Error("The clipName [" + clipName + "] was not found!");
-        return 0;
-    }
-    return clip->second->length();
+float SoundManager::GetSoundLength(const std::string& clipName) {
+    const engine::AudioClipPtr clip = Clip(clipName);
+    return clip ? clip->length() : 0.f;
 }
 
 void SoundManager::PlayEvent(const std::string& eventName, int32_t channel) {

@@ -1,6 +1,7 @@
 // The persistent player of short sounds. Every sound of the game is played by clip name:
 // at start-up the manager indexes the clips of "Sound" (the game's) and "MeboCore/Sound"
-// (the framework's). A channel is one audio player: channel 0 is the manager's own, others
+// (the framework's) by file name and has a worker decode them all; a clip asked for before
+// the worker reached it is decoded on the spot. A channel is one audio player: channel 0 is the manager's own, others
 // are made on first use. Audio events play several voices at once, each stepping
 // round-robin through its alternatives from a random start.
 #pragma once
@@ -20,7 +21,8 @@ class SoundManager : public engine::Component, public PersistentManager<SoundMan
     ENGINE_COMPONENT(SoundManager)
 public:
     std::map<int32_t, engine::Ref<engine::AudioSource>> audioSources;
-    std::unordered_map<std::string, engine::AudioClipPtr> audioClips;
+    // Clip name -> resource path, of every clip that may be played.
+    std::unordered_map<std::string, std::string> clipPaths;
     Name_AudioEvent soundsEvents;
     std::unordered_map<std::string, int32_t> soundEventIndexes;
     // Raised with the clip's name each time a clip starts (for tests and debugging).
@@ -31,10 +33,12 @@ public:
                      bool loop = false);
     void Stop(int32_t channel = 0);
     bool IsPlaying(int32_t channel = 0) const;
-    float GetSoundLength(const std::string& clipName) const;
+    float GetSoundLength(const std::string& clipName);
     void PlayEvent(const std::string& eventName, int32_t channel = 0);
     void PlayConfingEvent(const std::string& eventName, int32_t configIndex, int32_t channel);
     void AddAudioEvents(const Name_AudioEvent& audioEvents);
+    // The clip of that name, decoded (null, logged, when there is none or it can't be decoded).
+    engine::AudioClipPtr Clip(const std::string& clipName);
     // The player of a channel, or null when the channel was never used.
     engine::AudioSource* Channel(int32_t channel) const;
 

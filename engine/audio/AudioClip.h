@@ -1,6 +1,10 @@
-// A decoded sound: float PCM, mono or interleaved stereo, already converted to the
-// mixer's output rate so that ordinary playback needs no resampling. Clips are
-// immutable and shared; Load() keeps one per resource path for the whole run.
+// A sound: 16-bit PCM, mono or interleaved stereo, at the rate of its file; the mixer
+// converts to its output rate as it plays. A streamed clip (music) holds no samples, only
+// what its file's header says: each playback reads the file in small blocks on a worker.
+// Clips are immutable and shared; Load() keeps one per resource path for the whole run.
+//
+// Threads: every call here may come from any thread. A clip asked for while another
+// thread decodes it waits for that decode instead of starting a second one.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -21,13 +25,21 @@ public:
     // short or has an implausible header (channels, rate, length); it never throws. A PCM file
     // cut inside its data carries no sign of it and loads as the shorter sound it holds.
     static AudioClipPtr Load(const std::string& resourcePath);
+    // A clip that plays from its file as it sounds, for long pieces: only the header is read
+    // here, and refused (null, logged) the same way as Load() refuses a file. Kept once per path.
+    static AudioClipPtr LoadStreamed(const std::string& resourcePath);
+    // The resource paths of the clips of a folder, by file name order, without decoding any.
+    static std::vector<std::string> ListFolder(const std::string& folder);
     // Every clip of a folder, by file name order; files that fail are logged and left out.
     static std::vector<AudioClipPtr> LoadFolder(const std::string& folder);
-    // A clip made from samples in memory (generated tones, tests, benchmarks), converted to
-    // the output rate like a decoded file. `samples` holds frames x channels values; more
-    // than two channels keep the first two.
-    static AudioClipPtr FromSamples(std::string name, int channels, int sampleRate, std::vector<float> samples);
-    // Forgets the cached clips (those still held elsewhere stay alive).
+    // Decodes these clips in order on a worker thread, so that a later Load() finds them ready.
+    // Returns at once; failures are logged when the worker meets them.
+    static void LoadInBackground(const std::vector<std::string>& resourcePaths);
+    // A clip made from samples in memory (generated tones, tests, benchmarks), kept at its rate.
+    // `samples` holds frames x channels values in [-1, 1]; more than two channels keep the first two.
+    static AudioClipPtr FromSamples(std::string name, int channels, int sampleRate, const std::vector<float>& samples);
+    // Forgets the cached clips (those still held elsewhere stay alive) and the clips waiting
+    // for the worker.
     static void ClearCache();
 
     const std::string& name() const { return name_; }  // the file's base name
@@ -36,19 +48,27 @@ public:
     int64_t frames() const { return frames_; }
     int sampleRate() const { return sampleRate_; }
     float length() const { return sampleRate_ > 0 ? float(double(frames_) / sampleRate_) : 0.f; }
-    // frames() x channels() values, interleaved.
-    const float* samples() const { return samples_.data(); }
+    bool streamed() const { return !file_.empty(); }
+    // The file a streamed clip plays from; empty for a decoded one.
+    const std::string& file() const { return file_; }
+    // frames() x channels() values, interleaved; none for a streamed clip.
+    const int16_t* samples() const { return samples_.data(); }
+    size_t sampleBytes() const { return samples_.size() * sizeof(int16_t); }
+
+    static constexpr float kSampleScale = 1.f / 32767.f;  // int16 sample -> [-1, 1]
 
 private:
-    AudioClip(std::string name, std::string path, int channels, int sampleRate, std::vector<float> samples);
+    friend class ClipPreloader;
+    AudioClip() = default;
+    static AudioClipPtr LoadFile(const std::string& resourcePath, const std::string& fullPath);
     static AudioClipPtr Make(std::string name, std::string path, int channels, int sampleRate,
-                             std::vector<float> samples);
+                             std::vector<int16_t> samples);
 
-    std::string name_, path_;
+    std::string name_, path_, file_;
     int channels_ = 1;
     int sampleRate_ = 0;
     int64_t frames_ = 0;
-    std::vector<float> samples_;
+    std::vector<int16_t> samples_;
 };
 
 // A field that names a clip by resource path: "clip": "Sound/Beater".

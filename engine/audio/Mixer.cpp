@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ struct Command {
     bool loop = false;
     uint32_t slot = 0, generation = 0;
     const AudioClip* clip = nullptr;  // kept alive by the main thread's view of the voice
+    AudioStream* stream = nullptr;    // likewise; set for a streamed clip
     float gain = 0, pitch = 1;
 };
 
@@ -68,9 +70,11 @@ struct Voice {
     bool active = false, loop = false, stopping = false;
     uint32_t generation = 0;
     const AudioClip* clip = nullptr;
-    int64_t index = 0;  // whole frames into the clip
+    AudioStream* stream = nullptr;
+    int64_t index = 0;  // whole frames into the clip (into the stream's window when streamed)
     double frac = 0;    // and the part of the next one, in [0, 1)
     double step = 1;    // clip frames per output frame
+    float pitch = 1;
     float gain = 0, target = 0, gainStep = 0;
     int rampLeft = 0;
 };
@@ -82,6 +86,7 @@ struct VoiceView {
     bool dirty = false;  // gain or pitch changed since they were last sent
     uint32_t generation = 0;
     std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<AudioStream> stream;
     float gain = 0, pitch = 1;
     int64_t frame = 0;
 };
@@ -101,6 +106,9 @@ struct State {
     // Main thread only.
     bool open = false, silent = true;
     SDL_AudioDeviceID device = 0;
+    // Opens the device off the main thread; until it is done the mixer runs silently. An SDL
+    // thread, so that SDL's per-thread state goes with it.
+    SDL_Thread* opener = nullptr;
     std::array<VoiceView, Mixer::kMaxVoices> views;
     uint32_t nextGeneration = 1;
     uint32_t nextSlot = 0;
@@ -109,10 +117,13 @@ struct State {
     std::vector<float> scratch = std::vector<float>(size_t(2 * Mixer::kDeviceBufferFrames));
     int64_t updates = 0;
 
-    // Written by the main thread only while no device runs; read by loaders on any thread.
+    // Written by the main thread only while no device runs.
     std::atomic<int> rate{Mixer::kPreferredRate};
 
     // Between the threads.
+    std::atomic<bool> openerDone{false};
+    SDL_AudioDeviceID openedDevice = 0;  // written by the opener before openerDone
+    int openedRate = 0;
     SpscRing<Command, 1024> queue;
     std::array<std::atomic<uint32_t>, Mixer::kMaxVoices> done{};      // generation the mixing side let go of
     std::array<std::atomic<uint64_t>, Mixer::kMaxVoices> progress{};  // PackProgress of the voice playing there
@@ -146,12 +157,15 @@ void Apply(State& s, const Command& c) {
             v.loop = c.loop;
             v.generation = c.generation;
             v.clip = c.clip;
+            v.stream = c.stream;
+            v.pitch = c.pitch;
             v.step = double(c.pitch) * double(c.clip->sampleRate()) / double(s.rate);
             v.gain = v.target = c.gain;  // no fade-in: a sound's attack is part of it
             s.progress[c.slot].store(PackProgress(c.generation, 0), std::memory_order_relaxed);
             break;
         case CommandType::Params:
             if (!v.active || v.generation != c.generation || v.stopping) break;
+            v.pitch = c.pitch;
             v.step = double(c.pitch) * double(v.clip->sampleRate()) / double(s.rate);
             if (c.gain != v.target) Glide(v, c.gain);
             break;
@@ -163,11 +177,19 @@ void Apply(State& s, const Command& c) {
     }
 }
 
-// Clip sample `i` of channel `c`, with positions outside the clip wrapped (looping) or
-// held at the nearest end.
-inline float SampleAt(const float* s, int64_t n, int channels, int64_t i, int c, bool loop) {
+// What a voice reads from: a clip's samples, or a stream's window.
+struct Source {
+    const int16_t* s = nullptr;
+    int64_t n = 0;
+    int channels = 1;
+};
+
+// Sample `i` of channel `c`, with positions outside the source wrapped (looping) or held at
+// the nearest end.
+inline float SampleAt(const Source& src, int64_t i, int c, bool loop) {
+    const int64_t n = src.n;
     if (i < 0 || i >= n) i = loop ? ((i % n) + n) % n : (i < 0 ? 0 : n - 1);
-    return s[i * channels + c];
+    return float(src.s[i * src.channels + c]);
 }
 
 // Four-point cubic (Catmull-Rom) through xm1, x0, x1, x2 at t in [0, 1) between x0 and x1.
@@ -178,27 +200,33 @@ inline float Cubic(float xm1, float x0, float x1, float x2, float t) {
     return ((c3 * t + c2) * t + c1) * t + x0;
 }
 
+inline float CubicAt(const int16_t* p, int stride, float t) {
+    return Cubic(float(p[0]), float(p[stride]), float(p[2 * stride]), float(p[3 * stride]), t);
+}
+
+constexpr float kScale = AudioClip::kSampleScale;
+
 // Adds `frames` frames of the voice into `out`, advancing it; the voice turns inactive when
-// it ends or its stop fade is over.
-void MixVoice(Voice& v, float* out, int frames) {
-    const float* s = v.clip->samples();
-    const int64_t n = v.clip->frames();
-    const int channels = v.clip->channels();
+// it reaches the source's end (unless `loop`) or its stop fade is over.
+void MixVoice(Voice& v, const Source& src, bool loop, float* out, int frames) {
+    const int16_t* s = src.s;
+    const int64_t n = src.n;
+    const int channels = src.channels;
     const bool stereo = channels == 2;
     int k = 0;
     while (k < frames && v.active) {
         if (v.rampLeft == 0 && v.step == 1.0 && v.frac == 0.0) {
             // The common case: unpitched playback at the output rate copies frames straight.
             const int count = int(std::min<int64_t>(frames - k, n - v.index));
-            const float g = v.gain;
+            const float g = v.gain * kScale;
             float* o = out + 2 * k;
             if (stereo) {
-                const float* in = s + 2 * v.index;
-                for (int i = 0; i < 2 * count; ++i) o[i] += g * in[i];
+                const int16_t* in = s + 2 * v.index;
+                for (int i = 0; i < 2 * count; ++i) o[i] += g * float(in[i]);
             } else {
-                const float* in = s + v.index;
+                const int16_t* in = s + v.index;
                 for (int i = 0; i < count; ++i) {
-                    const float x = g * in[i];
+                    const float x = g * float(in[i]);
                     o[2 * i] += x;
                     o[2 * i + 1] += x;
                 }
@@ -206,7 +234,7 @@ void MixVoice(Voice& v, float* out, int frames) {
             k += count;
             v.index += count;
             if (v.index >= n) {
-                if (v.loop)
+                if (loop)
                     v.index = 0;
                 else
                     v.active = false;
@@ -214,13 +242,13 @@ void MixVoice(Voice& v, float* out, int frames) {
             continue;
         }
         if (v.rampLeft == 0 && v.step > 0 && v.index >= 1) {
-            // Pitched playback away from the clip's ends: every frame interpolates from
-            // samples inside the clip, so the loop needs no checks.
+            // Pitched (or other-rate) playback away from the source's ends: every frame
+            // interpolates from samples inside it, so the loop needs no checks.
             const double room = double(n - 3 - v.index) - v.frac;
             const int run = room > 0 ? int(std::min<double>(frames - k, std::floor(room / v.step) + 1)) : 0;
             if (run > 0) {
-                const float g = v.gain;
-                const float* base = s + (v.index - 1) * channels;
+                const float g = v.gain * kScale;
+                const int16_t* base = s + (v.index - 1) * channels;
                 float* o = out + 2 * k;
                 // 32.32 fixed point inside the run; the voice's own position stays exact.
                 constexpr double kOne = 4294967296.0;
@@ -228,10 +256,9 @@ void MixVoice(Voice& v, float* out, int frames) {
                 const uint64_t step = uint64_t(v.step * kOne);
                 for (int j = 0; j < run; ++j) {
                     const float t = float(pos & 0xffffffffu) * float(1.0 / kOne);
-                    const float* p = base + int64_t(pos >> 32) * channels;
-                    const float l = Cubic(p[0], p[channels], p[2 * channels], p[3 * channels], t);
-                    const float r =
-                        stereo ? Cubic(p[1], p[channels + 1], p[2 * channels + 1], p[3 * channels + 1], t) : l;
+                    const int16_t* p = base + int64_t(pos >> 32) * channels;
+                    const float l = CubicAt(p, channels, t);
+                    const float r = stereo ? CubicAt(p + 1, channels, t) : l;
                     o[2 * j] += g * l;
                     o[2 * j + 1] += g * r;
                     pos += step;
@@ -242,7 +269,7 @@ void MixVoice(Voice& v, float* out, int frames) {
                 v.frac = end - double(whole);
                 k += run;
                 if (v.index >= n) {
-                    if (v.loop)
+                    if (loop)
                         v.index %= n;
                     else
                         v.active = false;
@@ -265,25 +292,25 @@ void MixVoice(Voice& v, float* out, int frames) {
             const int64_t i = v.index;
             float l, r;
             if (i >= 1 && i + 2 < n) {
-                const float* p = s + (i - 1) * channels;
-                l = Cubic(p[0], p[channels], p[2 * channels], p[3 * channels], t);
-                r = stereo ? Cubic(p[1], p[channels + 1], p[2 * channels + 1], p[3 * channels + 1], t) : l;
+                const int16_t* p = s + (i - 1) * channels;
+                l = CubicAt(p, channels, t);
+                r = stereo ? CubicAt(p + 1, channels, t) : l;
             } else {
-                l = Cubic(SampleAt(s, n, channels, i - 1, 0, v.loop), SampleAt(s, n, channels, i, 0, v.loop),
-                          SampleAt(s, n, channels, i + 1, 0, v.loop), SampleAt(s, n, channels, i + 2, 0, v.loop), t);
-                r = stereo ? Cubic(SampleAt(s, n, channels, i - 1, 1, v.loop), SampleAt(s, n, channels, i, 1, v.loop),
-                                   SampleAt(s, n, channels, i + 1, 1, v.loop),
-                                   SampleAt(s, n, channels, i + 2, 1, v.loop), t)
+                l = Cubic(SampleAt(src, i - 1, 0, loop), SampleAt(src, i, 0, loop), SampleAt(src, i + 1, 0, loop),
+                          SampleAt(src, i + 2, 0, loop), t);
+                r = stereo ? Cubic(SampleAt(src, i - 1, 1, loop), SampleAt(src, i, 1, loop),
+                                   SampleAt(src, i + 1, 1, loop), SampleAt(src, i + 2, 1, loop), t)
                            : l;
             }
-            out[2 * k] += v.gain * l;
-            out[2 * k + 1] += v.gain * r;
+            const float g = v.gain * kScale;
+            out[2 * k] += g * l;
+            out[2 * k + 1] += g * r;
             v.frac += v.step;
             const int64_t whole = int64_t(v.frac);
             v.index += whole;
             v.frac -= double(whole);
             if (v.index >= n) {
-                if (!v.loop) {
+                if (!loop) {
                     v.active = false;
                     ++k;
                     break;
@@ -297,6 +324,54 @@ void MixVoice(Voice& v, float* out, int frames) {
             }
         }
     }
+}
+
+// A streamed voice mixes from its stream's window, topped up from the ring before each run
+// with the frames the run reads plus the interpolation's look-ahead. The stream does the
+// looping; the window only ends at the end of a piece that doesn't loop.
+void MixStream(Voice& v, float* out, int frames) {
+    AudioStream& st = *v.stream;
+    const int ch = st.channels();
+    int16_t* w = st.window.data();
+    constexpr int64_t kLookAhead = 3;
+    int done = 0;
+    while (done < frames && v.active) {
+        // Keep one frame behind the position for the interpolation; drop the rest.
+        const int64_t drop = std::max<int64_t>(st.windowAt - 1, 0);
+        if (drop > 0) {
+            std::copy(w + drop * ch, w + st.windowFrames * ch, w);
+            st.windowFrames -= drop;
+            st.windowAt -= drop;
+        }
+        const double room = double(AudioStream::kWindowFrames - st.windowAt - kLookAhead - 1) - v.frac;
+        const int count = int(std::clamp<double>(std::floor(room / std::max(v.step, 1e-6)), 1, frames - done));
+        const int64_t need = std::min<int64_t>(
+            AudioStream::kWindowFrames, st.windowAt + int64_t(std::ceil(v.frac + count * v.step)) + kLookAhead);
+        const bool ended = st.finished();
+        if (st.windowFrames < need)
+            st.windowFrames += st.Pull(w + st.windowFrames * ch, need - st.windowFrames);
+        if (st.windowFrames < need && !ended) {
+            // The worker fell behind: a moment of silence rather than a wait.
+            std::fill(w + st.windowFrames * ch, w + need * ch, int16_t(0));
+            st.windowFrames = need;
+        }
+        if (st.windowAt >= st.windowFrames) {
+            v.active = false;
+            break;
+        }
+        v.index = st.windowAt;
+        MixVoice(v, {w, st.windowFrames, ch}, false, out + 2 * done, count);
+        st.played += v.index - st.windowAt;
+        st.windowAt = v.index;
+        done += count;
+    }
+}
+
+// Where a voice stands in its clip, for the main thread.
+int64_t PositionOf(const Voice& v) {
+    if (!v.stream) return v.index;
+    const int64_t n = v.clip->frames();
+    return n > 0 ? v.stream->played % n : v.stream->played;
 }
 
 // Above the knee the curve bends smoothly towards 1 and never reaches past it.
@@ -355,9 +430,12 @@ void Render(State& s, float* out, int frames) {
     for (uint32_t slot = 0; slot < uint32_t(Mixer::kMaxVoices); ++slot) {
         Voice& v = s.voices[slot];
         if (!v.active) continue;
-        MixVoice(v, out, frames);
+        if (v.stream)
+            MixStream(v, out, frames);
+        else
+            MixVoice(v, {v.clip->samples(), v.clip->frames(), v.clip->channels()}, v.loop, out, frames);
         if (v.active)
-            s.progress[slot].store(PackProgress(v.generation, v.index), std::memory_order_relaxed);
+            s.progress[slot].store(PackProgress(v.generation, PositionOf(v)), std::memory_order_relaxed);
         else
             s.done[slot].store(v.generation, std::memory_order_release);
     }
@@ -375,26 +453,59 @@ void SDLCALL DeviceCallback(void*, Uint8* stream, int bytes) {
     Render(S(), reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
 }
 
-bool OpenDevice(State& s) {
+// On the opener thread. A failed attempt shuts the audio subsystem down again here, which
+// can take a tenth of a second (the audio driver's helper threads wind down).
+void OpenDevice(State& s) {
+    SDL_AudioDeviceID device = 0;
+    SDL_AudioSpec have{};
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("No audio device: reason[") + SDL_GetError() + "]; sounds play silently");
-        return false;
+    } else {
+        SDL_AudioSpec want{};
+        want.freq = Mixer::kPreferredRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = Mixer::kDeviceBufferFrames;
+        want.callback = DeviceCallback;
+        // SDL converts format and channel count for us; a different rate we take and mix at.
+        // The device starts paused: the main thread starts it once it has handed the voices over.
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (device == 0) {
+            Log::Warning(std::string("No audio device: reason[") + SDL_GetError() + "]; sounds play silently");
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
-    SDL_AudioSpec want{}, have{};
-    want.freq = Mixer::kPreferredRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = Mixer::kDeviceBufferFrames;
-    want.callback = DeviceCallback;
-    // SDL converts format and channel count for us; a different rate we take and mix at.
-    s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (s.device == 0) {
-        Log::Warning(std::string("No audio device: reason[") + SDL_GetError() + "]; sounds play silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+    s.openedDevice = device;
+    s.openedRate = have.freq;
+    s.openerDone.store(true, std::memory_order_release);
+}
+
+void JoinOpener(State& s) {
+    SDL_WaitThread(s.opener, nullptr);
+    s.opener = nullptr;
+    s.openerDone.store(false, std::memory_order_relaxed);
+}
+
+// On the main thread, once the opener is done. Until now this thread has rendered every voice,
+// so it may still touch the mixing side: the voices take the device's rate, then the device
+// starts pulling.
+void TakeDevice(State& s) {
+    JoinOpener(s);
+    if (s.openedDevice == 0) return;
+    s.device = s.openedDevice;
+    s.openedDevice = 0;
+    if (s.openedRate > 0 && s.openedRate != s.rate) {
+        Command c;
+        while (s.queue.Pop(c)) Apply(s, c);
+        s.rate = s.openedRate;
+        for (Voice& v : s.voices)
+            if (v.active) v.step = double(v.pitch) * double(v.clip->sampleRate()) / double(s.rate);
     }
-    s.rate = have.freq;
-    return true;
+    s.silent = false;
+    s.pendingFrames = 0;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::Info("Audio: " + std::to_string(s.rate) + " Hz stereo on " + (driver ? driver : "?"));
+    SDL_PauseAudioDevice(s.device, 0);
 }
 
 // ---- The main-thread API ----------------------------------------------------------------
@@ -434,6 +545,7 @@ void Collect(State& s) {
         if (s.done[slot].load(std::memory_order_acquire) == v.generation) {
             v.inUse = v.playing = v.dirty = false;
             v.clip.reset();
+            v.stream.reset();
             continue;
         }
         const uint64_t p = s.progress[slot].load(std::memory_order_relaxed);
@@ -452,26 +564,34 @@ float CleanPitch(float pitch) { return std::isfinite(pitch) ? std::clamp(pitch, 
 
 }  // namespace
 
-bool Mixer::Open(bool silent) {
+void Mixer::Open(bool silent) {
     State& s = S();
     if (s.open) Close();
     s.silent = true;
     s.rate = kPreferredRate;
-    if (!silent && OpenDevice(s)) s.silent = false;
     s.open = true;
     s.pendingFrames = 0;
     s.limiterGain = 1;
-    if (!s.silent) {
-        const char* driver = SDL_GetCurrentAudioDriver();
-        Log::Info("Audio: " + std::to_string(s.rate) + " Hz stereo on " + (driver ? driver : "?"));
-        SDL_PauseAudioDevice(s.device, 0);
+    if (!silent) {
+        s.opener = SDL_CreateThread(
+            [](void* state) {
+                OpenDevice(*static_cast<State*>(state));
+                return 0;
+            },
+            "audio-open", &s);
+        if (!s.opener) Log::Warning(std::string("No audio device: reason[") + SDL_GetError() + "]; sounds play silently");
     }
-    return !s.silent;
 }
 
 void Mixer::Close() {
     State& s = S();
     if (!s.open) return;
+    if (s.opener) {
+        // Only a run that ends while the device is still being opened waits here.
+        JoinOpener(s);
+        s.device = s.openedDevice;
+        s.openedDevice = 0;
+    }
     if (s.device) {
         SDL_CloseAudioDevice(s.device);  // returns once the callback has finished
         s.device = 0;
@@ -488,6 +608,7 @@ void Mixer::Close() {
         if (v.inUse) s.done[slot].store(v.generation, std::memory_order_relaxed);
         v.inUse = v.playing = v.dirty = false;
         v.clip.reset();
+        v.stream.reset();
     }
     s.open = false;
     s.silent = true;
@@ -495,6 +616,7 @@ void Mixer::Close() {
 
 bool Mixer::isOpen() { return S().open; }
 bool Mixer::isSilent() { return S().silent; }
+bool Mixer::deviceOpening() { return S().opener != nullptr; }
 int Mixer::outputRate() { return S().rate; }
 int64_t Mixer::updateCount() { return S().updates; }
 
@@ -502,6 +624,7 @@ void Mixer::Update(float unscaledDeltaSeconds) {
     State& s = S();
     ++s.updates;
     if (!s.open) return;
+    if (s.openerDone.load(std::memory_order_acquire)) TakeDevice(s);
     Flush(s);
     if (s.silent && unscaledDeltaSeconds > 0) {
         // The fraction of a frame left over is carried, so any step adds up to the exact time.
@@ -542,6 +665,10 @@ VoiceId Mixer::Play(std::shared_ptr<const AudioClip> clip, float gain, float pit
         c.slot = slot;
         c.generation = v.generation;
         c.clip = clip.get();
+        if (clip->streamed()) {
+            v.stream = AudioStream::Start(clip, loop);
+            c.stream = v.stream.get();
+        }
         c.gain = v.gain;
         c.pitch = v.pitch;
         c.loop = loop;

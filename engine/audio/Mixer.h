@@ -1,7 +1,8 @@
-// The software mixer: a fixed set of voices summed into float stereo, either pulled by the
-// SDL audio device from its own thread or, with the silent device, rendered on the main
-// thread by Update() so that tests and headless runs see sounds start and end exactly as
-// a device would play them.
+// The software mixer: a fixed set of voices of 16-bit clips summed into float stereo, either
+// pulled by the SDL audio device from its own thread or, with the silent device, rendered on
+// the main thread by Update() so that tests and headless runs see sounds start and end exactly
+// as a device would play them. Clips play at their own rate: a voice steps through its clip at
+// pitch x clip rate / output rate. Streamed clips are read from their files as they play.
 //
 // Threads: every call here is for the main thread. The main thread keeps its own view of
 // each voice (playing, gain, pitch, position) and sends changes to the mixing side through
@@ -9,7 +10,9 @@
 // Neither side ever waits for the other.
 //
 // The frame loop owes it: Open(headless) at start-up, Update(unscaled delta) once per frame
-// after the game's updates, Close() before SDL shuts down.
+// after the game's updates, Close() before SDL shuts down. The device opens on a thread of
+// its own; until it is ready (and when it can't be had) the silent device plays every voice,
+// so sounds started early go on from where they are when the device takes over.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -29,7 +32,8 @@ struct VoiceId {
 
 class Mixer {
 public:
-    static constexpr int kPreferredRate = 48000;
+    // The rate of the game's sounds, asked of the device so that they play without conversion.
+    static constexpr int kPreferredRate = 44100;
     static constexpr int kDeviceBufferFrames = 1024;
     static constexpr int kMaxVoices = 128;
     // Gain changes and stops glide over this many frames (about 5 ms) so they never click.
@@ -37,15 +41,18 @@ public:
     // The limiter keeps the sum's peaks at or below this level.
     static constexpr float kLimiterCeiling = 0.9f;
 
-    // Opens the audio output: the SDL device (float stereo at 48 kHz or the device's own
-    // rate), or no device at all when `silent`. When no device can be opened the mixer
-    // logs a warning and runs silently. Reopening closes first. True when a device plays.
-    static bool Open(bool silent);
-    // Stops every voice and closes the device. Handles from before stay harmless.
+    // Opens the audio output and returns at once: the silent device now, and unless `silent`
+    // the SDL device (float stereo at kPreferredRate or the device's own rate) on a thread,
+    // taken over by a later Update(). When no device can be opened the mixer logs a warning
+    // and stays silent. Reopening closes first.
+    static void Open(bool silent);
+    // Stops every voice and closes the device. Handles from before stay harmless. Waits for
+    // the device only when it is still being opened.
     static void Close();
     static bool isOpen();
-    static bool isSilent();   // open without a device (or not open)
-    static int outputRate();  // the rate clips are converted to; 48000 until a device says otherwise
+    static bool isSilent();       // open without a device (or not open)
+    static bool deviceOpening();  // the device is still being opened
+    static int outputRate();      // the rate voices are mixed at; kPreferredRate until a device says otherwise
 
     // Once per frame. Silent: mixes `unscaledDeltaSeconds` worth of audio, advancing every
     // voice as a device would. With a device: takes in what the device thread has played.

@@ -48,11 +48,11 @@ TEST_F(SoundTest, EveryNamedSoundOfTheGameIsFound) {
     for (const char* voice : {"VSuccess_", "MixtureReady_", "Icing_", "OutOfOven_", "Select_"})
         for (int kind = 0; kind < 5; ++kind) names.push_back(voice + std::to_string(kind));
     for (const std::string& n : names) {
-        ASSERT_TRUE(sound->audioClips.count(n)) << n;
+        ASSERT_TRUE(sound->clipPaths.count(n)) << n;
         EXPECT_GT(sound->GetSoundLength(n), 0.02f) << n;
     }
     for (const char* music : {"Music/HomeMusic", "Music/GameplayMusic", "Music/EndSessionMusic"})
-        EXPECT_NE(engine::AudioClip::Load(music), nullptr) << music;
+        EXPECT_NE(engine::AudioClip::LoadStreamed(music), nullptr) << music;
 }
 
 TEST_F(SoundTest, OneShotsOverlapAndALoopFollowsTheChannelsLatestVolumeAndPitch) {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <numbers>
 #include <random>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
@@ -95,7 +96,8 @@ std::string OggHeadersOnly(const std::string& file) {
 
 float Peak(const AudioClip& clip) {
     float peak = 0;
-    for (int64_t i = 0; i < clip.frames() * clip.channels(); ++i) peak = std::max(peak, std::fabs(clip.samples()[i]));
+    for (int64_t i = 0; i < clip.frames() * clip.channels(); ++i)
+        peak = std::max(peak, std::fabs(float(clip.samples()[i]) * AudioClip::kSampleScale));
     return peak;
 }
 
@@ -119,7 +121,7 @@ struct AudioClipTest : ::testing::Test {
     std::string File(const std::string& name) const { return root + "/Audio/" + name; }
 };
 
-TEST_F(AudioClipTest, DecodesTheGameSoundsAtTheMixerRate) {
+TEST_F(AudioClipTest, DecodesTheGameSoundsAtTheirOwnRate) {
     // Lengths as `sox --i -D` reports them for the committed files.
     struct Case {
         const char* path;
@@ -140,12 +142,22 @@ TEST_F(AudioClipTest, DecodesTheGameSoundsAtTheMixerRate) {
         EXPECT_EQ(clip->name(), c.name);
         EXPECT_EQ(clip->path(), c.path);
         EXPECT_EQ(clip->channels(), c.channels);
-        EXPECT_EQ(clip->sampleRate(), Mixer::outputRate());
+        EXPECT_EQ(clip->sampleRate(), 44100);
         EXPECT_NEAR(clip->length(), c.seconds, 0.003);
+        EXPECT_EQ(clip->sampleBytes(), size_t(clip->frames() * clip->channels()) * 2);
         const float peak = Peak(*clip);
         EXPECT_GT(peak, 0.05f) << "decoded to silence";
-        EXPECT_LT(peak, 1.2f) << "decoded with the wrong scale";
+        EXPECT_LT(peak, 1.f) << "decoded with the wrong scale";
         EXPECT_EQ(AudioClip::Load(c.path), clip) << "a second load gives the cached clip";
+
+        // Streamed, the same file is only its header.
+        AudioClipPtr streamed = AudioClip::LoadStreamed(c.path);
+        ASSERT_NE(streamed, nullptr);
+        EXPECT_TRUE(streamed->streamed());
+        EXPECT_EQ(streamed->sampleBytes(), 0u);
+        EXPECT_EQ(streamed->frames(), clip->frames());
+        EXPECT_EQ(streamed->channels(), clip->channels());
+        EXPECT_EQ(AudioClip::LoadStreamed(c.path), streamed);
     }
     EXPECT_FALSE(Log::Contains("couldn't be decoded"));
 }
@@ -181,58 +193,70 @@ TEST_F(AudioClipTest, MissingOrUndecodableFilesAreLoggedAndGiveNull) {
     EXPECT_TRUE(Log::Contains("path[Sound/NoSuchSound]"));
 }
 
-TEST_F(AudioClipTest, WavFilesAreConvertedToTheOutputRateKeepingPitchLevelAndChannels) {
-    const int out = Mixer::outputRate();
-    constexpr double kTwoPi = 2 * std::numbers::pi;
-
-    // A 10 kHz tone at 44.1 kHz: plain linear interpolation would be off by about 0.13 here.
-    std::vector<float> tone(11025);
-    for (size_t i = 0; i < tone.size(); ++i) tone[i] = float(0.5 * std::sin(kTwoPi * 10000.0 * double(i) / 44100.0));
-    WriteWav(File("Tone.wav"), 44100, 1, tone);
-    // At 96 kHz, a 5 kHz tone with a 30 kHz one above the output's Nyquist frequency: the
-    // high one must be filtered out, not folded down to 18 kHz.
-    std::vector<float> high(9600);
-    for (size_t i = 0; i < high.size(); ++i)
-        high[i] = float(0.4 * std::sin(kTwoPi * 5000.0 * double(i) / 96000.0) +
-                        0.4 * std::sin(kTwoPi * 30000.0 * double(i) / 96000.0));
-    WriteWav(File("High.wav"), 96000, 1, high);
+TEST_F(AudioClipTest, WavFilesKeepTheirRateLevelsAndChannels) {
     // Left and right hold different levels.
     std::vector<float> pair;
     for (int i = 0; i < 4410; ++i) pair.insert(pair.end(), {0.25f, -0.5f});
     WriteWav(File("Pair.wav"), 44100, 2, pair);
-    // Already at the output rate: left as it is.
-    std::vector<float> native(4800);
-    for (size_t i = 0; i < native.size(); ++i) native[i] = float(i % 200) / 200.f - 0.5f;
-    WriteWav(File("Native.wav"), out, 1, native);
-
-    AudioClipPtr t = AudioClip::Load("Audio/Tone");
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->frames(), std::llround(11025.0 * out / 44100.0));
-    double worst = 0;
-    for (int64_t j = 100; j < t->frames() - 100; ++j)
-        worst = std::max(worst, std::abs(t->samples()[j] - 0.5 * std::sin(kTwoPi * 10000.0 * double(j) / out)));
-    EXPECT_LT(worst, 0.01);
-
-    AudioClipPtr hi = AudioClip::Load("Audio/High");
-    ASSERT_NE(hi, nullptr);
-    EXPECT_EQ(hi->frames(), std::llround(9600.0 * out / 96000.0));
-    worst = 0;
-    for (int64_t j = 100; j < hi->frames() - 100; ++j)
-        worst = std::max(worst, std::abs(hi->samples()[j] - 0.4 * std::sin(kTwoPi * 5000.0 * double(j) / out)));
-    EXPECT_LT(worst, 0.01);
+    std::vector<float> ramp(9600);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = float(i % 200) / 200.f - 0.5f;
+    WriteWav(File("Ramp.wav"), 96000, 1, ramp);
 
     AudioClipPtr p = AudioClip::Load("Audio/Pair");
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->channels(), 2);
-    for (int64_t j = 100; j < p->frames() - 100; ++j) {
-        ASSERT_NEAR(p->samples()[2 * j], 0.25f, 1e-3) << "frame " << j;
-        ASSERT_NEAR(p->samples()[2 * j + 1], -0.5f, 1e-3) << "frame " << j;
+    EXPECT_EQ(p->frames(), 4410);
+    for (int64_t j = 0; j < p->frames(); ++j) {
+        ASSERT_NEAR(p->samples()[2 * j] * AudioClip::kSampleScale, 0.25f, 1e-4) << "frame " << j;
+        ASSERT_NEAR(p->samples()[2 * j + 1] * AudioClip::kSampleScale, -0.5f, 1e-4) << "frame " << j;
     }
+    AudioClipPtr r = AudioClip::Load("Audio/Ramp");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->sampleRate(), 96000);
+    ASSERT_EQ(r->frames(), int64_t(ramp.size()));
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ASSERT_NEAR(r->samples()[i] * AudioClip::kSampleScale, ramp[i], 1.f / 16000) << "sample " << i;
 
-    AudioClipPtr n = AudioClip::Load("Audio/Native");
-    ASSERT_NE(n, nullptr);
-    ASSERT_EQ(n->frames(), int64_t(native.size()));
-    for (size_t i = 0; i < native.size(); ++i) ASSERT_NEAR(n->samples()[i], native[i], 1.f / 32000) << "sample " << i;
+    // Generated samples are kept the same way, clamped to full scale, two channels at most.
+    AudioClipPtr g = AudioClip::FromSamples("Three", 3, 22050, {0.5f, -0.25f, 0.9f, 2.f, -3.f, 0.f});
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->channels(), 2);
+    EXPECT_EQ(g->frames(), 2);
+    EXPECT_EQ(g->sampleRate(), 22050);
+    const std::vector<int16_t> kept(g->samples(), g->samples() + 4);
+    EXPECT_EQ(kept, (std::vector<int16_t>{16384, -8192, 32767, -32767}));
+    EXPECT_EQ(AudioClip::FromSamples("Empty", 1, 44100, {}), nullptr);
+}
+
+TEST_F(AudioClipTest, ClipsAskedForFromManyThreadsAndTheWorkerAreDecodedOnce) {
+    std::vector<float> tone(44100);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = float(i % 100) / 100.f - 0.5f;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i) {
+        WriteWav(File("T" + std::to_string(i) + ".wav"), 44100, 1, tone);
+        paths.push_back("Audio/T" + std::to_string(i));
+    }
+    WriteBytes(File("Broken.ogg"), "OggS and nothing after it");
+    paths.push_back("Audio/Broken");
+
+    AudioClip::LoadInBackground(paths);
+    std::vector<std::vector<AudioClipPtr>> seen(4);
+    std::vector<std::thread> threads;
+    for (auto& mine : seen)
+        threads.emplace_back([&paths, &mine] {
+            for (auto it = paths.rbegin(); it != paths.rend(); ++it) mine.push_back(AudioClip::Load(*it));
+        });
+    for (std::thread& t : threads) t.join();
+    for (const auto& mine : seen) {
+        ASSERT_EQ(mine.size(), paths.size());
+        EXPECT_EQ(mine.front(), nullptr) << "the broken one";
+        for (size_t i = 1; i < mine.size(); ++i) {
+            ASSERT_NE(mine[i], nullptr);
+            EXPECT_EQ(mine[i], seen[0][i]) << "one clip per path, whoever decoded it";
+            EXPECT_EQ(mine[i]->frames(), 44100);
+        }
+    }
+    EXPECT_TRUE(Log::Contains("Audio clip couldn't be decoded: path[Audio/Broken] reason["));
 }
 
 TEST_F(AudioClipTest, LoadFolderGivesEveryClipOfTheFolder) {
@@ -271,7 +295,7 @@ TEST_F(AudioClipTest, DamagedFilesNeverThrowAndOnlyWholeStreamsLoad) {
         const char* reason;  // when refused; empty: whatever the decoder says
     };
     const Case cases[] = {
-        {"Cubes.ogg", cubes, std::llround(31699.0 * out / 44100), ""},
+        {"Cubes.ogg", cubes, 31699, ""},
         {"CubesHalf.ogg", cubes.substr(0, cubes.size() / 2), 0, "cut short"},
         {"CubesAllButOneByte.ogg", cubes.substr(0, cubes.size() - 1), 0, "cut short"},
         {"CubesHeaders.ogg", OggHeadersOnly(cubes), 0, "no audio frames"},

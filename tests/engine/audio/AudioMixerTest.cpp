@@ -24,8 +24,7 @@ AudioClipPtr Constant(float seconds, float left, float right, int channels = 1) 
     return AudioClip::FromSamples("Constant", channels, Mixer::outputRate(), std::move(s));
 }
 
-AudioClipPtr Sine(float seconds, double hz, float amplitude) {
-    const int rate = Mixer::outputRate();
+AudioClipPtr Sine(float seconds, double hz, float amplitude, int rate = Mixer::outputRate()) {
     std::vector<float> s(size_t(seconds * float(rate)));
     for (size_t i = 0; i < s.size(); ++i)
         s[i] = float(amplitude * std::sin(2 * std::numbers::pi * hz * double(i) / rate));
@@ -69,7 +68,7 @@ TEST_F(AudioMixerTest, KnownInputsMixToTheExpectedLevel) {
         SCOPED_TRACE(c.what);
         Mixer::Open(true);
         for (const auto& [clip, gain] : c.voices) ASSERT_TRUE(Mixer::Play(clip, gain, 1, false));
-        const std::vector<float> out = Pull(4800);  // 0.1 s: whole cycles of the sine
+        const std::vector<float> out = Pull(Mixer::outputRate() / 10);  // 0.1 s: whole cycles of the sine
         if (std::isnan(c.left)) {
             double sum = 0;
             for (float v : out) sum += double(v) * v;
@@ -78,8 +77,9 @@ TEST_F(AudioMixerTest, KnownInputsMixToTheExpectedLevel) {
             continue;
         }
         for (size_t f = 0; f < out.size() / 2; ++f) {
-            ASSERT_NEAR(out[2 * f], c.left, 1e-6) << "frame " << f;
-            ASSERT_NEAR(out[2 * f + 1], c.right, 1e-6) << "frame " << f;
+            // Within the step of a 16-bit sample.
+            ASSERT_NEAR(out[2 * f], c.left, 3e-5) << "frame " << f;
+            ASSERT_NEAR(out[2 * f + 1], c.right, 3e-5) << "frame " << f;
         }
     }
 }
@@ -126,12 +126,15 @@ TEST_F(AudioMixerTest, ManyLoudVoicesAreLimitedNeverWrapped) {
     EXPECT_NEAR(Peak(Pull(1000)), 0.5f, 1e-3);
 }
 
-TEST_F(AudioMixerTest, PitchResamplesTheSoundOnTheFly) {
-    for (float pitch : {1.f, 1.5f, 0.5f, 2.f}) {
-        SCOPED_TRACE(pitch);
+TEST_F(AudioMixerTest, PitchAndTheClipsRateAreResampledOnTheFly) {
+    const int rate = Mixer::outputRate();
+    const std::pair<float, int> cases[] = {{1.f, rate}, {1.5f, rate}, {0.5f, rate}, {2.f, rate},
+                                           {1.f, 22050}, {1.f, 48000}, {1.5f, 32000}};
+    for (const auto& [pitch, clipRate] : cases) {
+        SCOPED_TRACE(testing::Message() << "pitch " << pitch << ", clip at " << clipRate << " Hz");
         Mixer::Open(true);
-        ASSERT_TRUE(Mixer::Play(Sine(1, 1000, 0.5f), 1, pitch, false));
-        const std::vector<float> out = Pull(4800);
+        ASSERT_TRUE(Mixer::Play(Sine(1, 1000, 0.5f, clipRate), 1, pitch, false));
+        const std::vector<float> out = Pull(Mixer::outputRate() / 10);
         int rising = 0;
         for (size_t f = 1; f < out.size() / 2; ++f) rising += out[2 * (f - 1)] < 0 && out[2 * f] >= 0;
         EXPECT_NEAR(rising, 100 * pitch, 1.0) << "a 1 kHz tone over 0.1 s";
@@ -207,13 +210,20 @@ TEST_F(AudioMixerTest, ADeviceThreadPlaysSoundsToTheirEndWhileTheGameNeverWaits)
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const bool device = Mixer::Open(false);
+    Mixer::Open(false);
+    // Sounds started while the device is being opened play on the silent device meanwhile.
+    const VoiceId early = Mixer::Play(Constant(10, 0.1f, 0), 1, 1, true);
+    const auto opening = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Mixer::deviceOpening() && std::chrono::steady_clock::now() < opening) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Mixer::Update(0.001f);
+    }
+    Mixer::Update(0.001f);
     if (before)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
-    if (!device) GTEST_SKIP() << "no audio driver here";
-    EXPECT_FALSE(Mixer::isSilent());
+    if (Mixer::isSilent()) GTEST_SKIP() << "no audio driver here";
 
     const VoiceId shortOne = Mixer::Play(Constant(0.2f, 0.1f, 0), 1, 1, false);
     // A flood of changes from this thread while the device drains them from its own.
@@ -225,6 +235,8 @@ TEST_F(AudioMixerTest, ADeviceThreadPlaysSoundsToTheirEndWhileTheGameNeverWaits)
         Mixer::Update(0.005f);
     }
     EXPECT_FALSE(Mixer::IsPlaying(shortOne));
+    EXPECT_TRUE(Mixer::IsPlaying(early)) << "handed over to the device";
+    EXPECT_GT(Mixer::Position(early), 0.1);
     EXPECT_TRUE(Mixer::IsPlaying(loop));
     EXPECT_GT(Mixer::Position(loop), 0.0);
     EXPECT_GE(Mixer::stats().audioSeconds, 0.2);
