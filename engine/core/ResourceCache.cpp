@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace engine {
 namespace {
@@ -29,6 +32,10 @@ size_t ReleaseAll(bool all) {
         total += went;
         if (went == 0) break;
     }
+#ifdef __GLIBC__
+    // Pictures decoded on the loading thread sit in its arena: hand the freed pages back.
+    if (total > 0) malloc_trim(0);
+#endif
     return total;
 }
 
