@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
+#include "engine/io/Resources.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +23,8 @@ const std::string kWindowsFolder = "MeboCore/Windows/";
 void WindowManager::Awake() {
     if (!Claim(this)) return;
     SetUpScaler();
+    // Any window may open over any scene: its pictures load with each scene.
+    engine::Resources::PrefetchWithEveryScene(kWindowsFolder.substr(0, kWindowsFolder.size() - 1));
 }
 
 void WindowManager::SetUpScaler() {

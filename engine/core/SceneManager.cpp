@@ -4,9 +4,11 @@
 #include <atomic>
 #include <deque>
 #include <future>
+#include <unordered_map>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourceCache.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 
@@ -24,6 +26,7 @@ struct Request {
     int buildIndex = -1;
     LoadSceneMode mode = LoadSceneMode::Single;
     bool unload = false;
+    uint64_t load = 0;  // what the scene's resources belong to
     std::shared_ptr<AsyncOperation> op;
     std::shared_ptr<std::atomic<float>> progress;
     std::future<ParsedScene> work;
@@ -31,6 +34,7 @@ struct Request {
 
 std::vector<std::string> g_buildList;
 std::vector<std::unique_ptr<Scene>> g_scenes;
+std::unordered_map<const Scene*, uint64_t> g_loadOf;  // the load that made each loaded scene
 Scene* g_active = nullptr;
 std::deque<Request> g_requests;
 std::function<void(const Json&)> g_prefetch;
@@ -69,8 +73,16 @@ bool Resolve(const SceneId& id, std::string& name, int& index) {
     return true;
 }
 
+// Tells the resource caches which scene loads are still on screen.
+void PublishLoads() {
+    std::vector<uint64_t> loads;
+    for (const auto& s : g_scenes) loads.push_back(g_loadOf[s.get()]);
+    ResourceScope::SetLoaded(std::move(loads), g_active ? g_loadOf[g_active] : 0);
+}
+
 ParsedScene ReadScene(const std::string& path, std::shared_ptr<std::atomic<float>> progress,
-                      std::function<void(const Json&)> prefetch) {
+                      std::function<void(const Json&)> prefetch, uint64_t load) {
+    ResourceScope::Enter scope(load);
     ParsedScene out;
     out.ok = scenefile::ReadJsonFile(path, out.data, out.error);
     if (out.ok && (!out.data.is_object() || (out.data.contains("objects") && !out.data["objects"].is_array()))) {
@@ -95,7 +107,9 @@ void UnloadNow(Scene* scene) {
     g_scenes.erase(it);
     for (Object* r : owned->GetRootObjects()) World::DestroyNow(r);
     owned->MarkLoaded(false);
+    g_loadOf.erase(owned.get());
     if (g_active == scene) g_active = g_scenes.empty() ? nullptr : g_scenes.front().get();
+    PublishLoads();
     SceneManager::sceneUnloaded.Raise(owned.get());
 }
 
@@ -108,6 +122,7 @@ void Activate(Request& r, ParsedScene parsed) {
     if (r.mode == LoadSceneMode::Single) {
         while (!g_scenes.empty()) UnloadNow(g_scenes.back().get());
     }
+    ResourceScope::Enter scope(r.load);
     auto scene = std::make_unique<Scene>();
     scene->name = r.name;
     scene->buildIndex = r.buildIndex;
@@ -125,14 +140,18 @@ void Activate(Request& r, ParsedScene parsed) {
     }
     ctx.RunFixups();
     raw->MarkLoaded(true);
+    g_loadOf[raw] = r.load;
     g_scenes.push_back(std::move(scene));
     Scene* previous = g_active;
     if (r.mode == LoadSceneMode::Single || !g_active) g_active = raw;
+    PublishLoads();
     if (g_active != previous) SceneManager::activeSceneChanged.Raise(previous, g_active);
     for (Object* root : raw->GetRootObjects())
         if (root->activeSelf()) World::Activate(root);
     Log::Info("Scene loaded: " + raw->name + " (build index " + std::to_string(raw->buildIndex) + ")");
     SceneManager::sceneLoaded.Raise(raw, r.mode);
+    // The old scene's objects are gone: what only the caches still hold goes with them.
+    if (r.mode == LoadSceneMode::Single) ResourceScope::ReleaseUnused();
     r.op->MarkDone();
 }
 
@@ -175,6 +194,7 @@ bool SceneManager::SetActiveScene(Scene* scene) {
     if (!scene || !scene->isLoaded() || scene == &Persistent()) return false;
     Scene* previous = g_active;
     g_active = scene;
+    PublishLoads();
     if (previous != scene) activeSceneChanged.Raise(previous, scene);
     return true;
 }
@@ -195,7 +215,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const SceneId& id, 
     r.mode = mode;
     r.op = std::make_shared<AsyncOperation>();
     r.progress = std::make_shared<std::atomic<float>>(0.f);
-    r.work = std::async(std::launch::async, ReadScene, ScenePath(r.name), r.progress, g_prefetch);
+    r.load = ResourceScope::NewLoad();
+    r.work = std::async(std::launch::async, ReadScene, ScenePath(r.name), r.progress, g_prefetch, r.load);
     auto op = r.op;
     g_requests.push_back(std::move(r));
     return op;
@@ -225,7 +246,10 @@ void SceneManager::Process() {
     while (!g_requests.empty()) {
         Request& r = g_requests.front();
         if (r.unload) {
-            if (Scene* s = GetSceneByName(r.name)) UnloadNow(s);
+            if (Scene* s = GetSceneByName(r.name)) {
+                UnloadNow(s);
+                ResourceScope::ReleaseUnused();
+            }
             r.op->MarkDone();
         } else {
             r.op->SetProgress(r.progress->load());

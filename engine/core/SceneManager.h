@@ -2,7 +2,9 @@
 // each scene one file (assets/Scenes/NAME.json). A background load reads and parses the
 // file and decodes its pictures on a worker thread; the frame loop then creates the
 // scene's objects on the main thread, runs their Awake and OnEnable, raises sceneLoaded,
-// and only then reports the operation done.
+// and only then reports the operation done. Resources loaded for a scene belong to its
+// load; once a Single load or an unload is done, the caches let go of what belongs to no
+// loaded scene and nothing else holds (engine/core/ResourceCache.h).
 #pragma once
 #include <functional>
 #include <memory>

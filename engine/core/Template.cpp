@@ -4,12 +4,13 @@
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
+#include "engine/core/ResourceCache.h"
 
 namespace engine {
 namespace {
 
-std::unordered_map<std::string, std::unique_ptr<Object>>& Cache() {
-    static std::unordered_map<std::string, std::unique_ptr<Object>> cache;
+ResourceCache<const Object>& Cache() {
+    static ResourceCache<const Object> cache;
     return cache;
 }
 
@@ -173,7 +174,7 @@ void scenefile::ApplySpec(Object& target, const Json& spec, LoadContext& ctx) {
 
 Template Template::Load(const std::string& path) {
     auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return {it->second.get(), path};
+    if (auto cached = cache.Find(path)) return {std::move(cached), path};
     const std::string full = Assets::Find(path, {".json"});
     Json data;
     std::string error;
@@ -194,12 +195,11 @@ Template Template::Load(const std::string& path) {
     if (!root) return {};
     ctx.roots.push_back(root.get());
     ctx.RunFixups();
-    Object* raw = root.get();
-    cache[path] = std::move(root);
-    return {raw, path};
+    return {cache.Store(path, std::shared_ptr<const Object>(std::move(root))), path};
 }
 
-void Template::ClearCache() { Cache().clear(); }
+void Template::ClearCache() { Cache().Clear(); }
+size_t Template::cachedCount() { return Cache().size(); }
 
 void FieldIO<Template>::Read(const Json& j, Template& value, LoadContext& context) {
     value = {};

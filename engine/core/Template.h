@@ -11,6 +11,9 @@
 //     "template": "Prefabs/Button" }   // start from another template, then apply what is given;
 //                                      // a child entry naming one of its children changes it
 // A scene file is { "objects": [ ...object... ] }.
+//
+// A Template shares ownership of its objects with the template cache (ResourceCache.h), so
+// one kept by an object that survives scene changes stays valid after the cache lets go.
 #pragma once
 #include <memory>
 #include <string>
@@ -22,8 +25,8 @@ namespace engine {
 class Template {
 public:
     Template() = default;
-    Template(const Object* root, std::string path) : root_(root), path_(std::move(path)) {}
-    const Object* root() const { return root_; }
+    Template(std::shared_ptr<const Object> root, std::string path) : root_(std::move(root)), path_(std::move(path)) {}
+    const Object* root() const { return root_.get(); }
     const std::string& path() const { return path_; }
     explicit operator bool() const { return root_ != nullptr; }
     bool operator==(const Template& other) const { return root_ == other.root_; }
@@ -31,9 +34,10 @@ public:
     // The template at this resource path (cached); empty, with a log line, when there is none.
     static Template Load(const std::string& path);
     static void ClearCache();
+    static size_t cachedCount();
 
 private:
-    const Object* root_ = nullptr;
+    std::shared_ptr<const Object> root_;
     std::string path_;
 };
 

@@ -4,8 +4,16 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <filesystem>
-#include <map>
+#include <future>
+#include <set>
+#include <utility>
+
+#include "engine/core/ResourceCache.h"
+#include "engine/io/RasterCache.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 namespace {
@@ -19,22 +27,34 @@ struct SpriteMeta {
 
 struct FolderMeta {
     std::string atlas;
+    // The canvas the atlas's frames are drawn on: they are rasterised at its scale.
+    bool atlasOnCanvas = false;
+    Vec2 reference{945, 2048};
+    float match = 0;
     std::vector<std::string> exclude;
     SpriteMeta defaults;
     std::unordered_map<std::string, SpriteMeta> sprites;
 };
 
-std::mutex g_mutex;  // guards the caches below; the loading thread decodes pictures too
-std::unordered_map<std::string, SpritePtr> g_sprites;
-std::unordered_map<std::string, SpriteAtlasPtr> g_atlases;
+std::mutex g_mutex;  // guards g_folders; the loading thread decodes pictures too
 std::unordered_map<std::string, FolderMeta> g_folders;
-std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> g_records;
+ResourceCache<const Sprite> g_sprites;
+ResourceCache<const SpriteAtlas> g_atlases;
+ResourceCache<const void> g_records;
 struct Decoded {
     SDL_Surface* surface = nullptr;
     float shrink = 1;  // drawn size / asked size
 };
-std::unordered_map<std::string, Decoded> g_decoded;
-int g_maxTextureSide = 0;
+struct DecodedSurface {
+    Decoded d;
+    ~DecodedSurface() {
+        if (d.surface) SDL_FreeSurface(d.surface);
+    }
+};
+ResourceCache<DecodedSurface> g_decoded;  // decoded ahead by the loading thread, not yet textures
+std::vector<std::string> g_everySceneFolders;
+std::future<void> g_folderPrefetch;  // a folder's templates, decoded as soon as it is given
+std::atomic<int> g_maxTextureSide{0};
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -114,6 +134,16 @@ const FolderMeta& Folder(const std::string& folder) {
                 FieldIO<std::string>::Read(j.value("atlas", Json("")), meta.atlas, ctx);
                 ctx.field = "exclude";
                 FieldIO<std::vector<std::string>>::Read(j.value("exclude", Json::array()), meta.exclude, ctx);
+                if (auto c = j.find("atlasCanvas"); c != j.end()) {
+                    ctx.field = "atlasCanvas";
+                    meta.atlasOnCanvas = c->is_object();
+                    if (!meta.atlasOnCanvas) fields::ReportBadField(ctx, "an object", *c);
+                    else {
+                        if (auto r = c->find("referenceResolution"); r != c->end())
+                            FieldIO<Vec2>::Read(*r, meta.reference, ctx);
+                        if (auto m = c->find("matchWidthOrHeight"); m != c->end()) FieldIO<float>::Read(*m, meta.match, ctx);
+                    }
+                }
                 ctx.field = "defaults";
                 if (auto d = j.find("defaults"); d != j.end()) ReadMeta(*d, meta.defaults, ctx);
                 if (auto sprites = j.find("sprites"); sprites != j.end() && sprites->is_object()) {
@@ -143,14 +173,10 @@ std::string DecodeKey(const std::string& file, int w, int h) {
     return file + "@" + std::to_string(w) + "x" + std::to_string(h);
 }
 
+bool IsSvg(const std::string& file) { return file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0; }
+
 SDL_Surface* DecodeAt(const std::string& file, int w, int h) {
-    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0) {
-        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-        if (!rw) return nullptr;
-        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-        return s;
-    }
+    if (IsSvg(file)) return RasterCache::Rasterise(file, w, h);
     return IMG_Load(file.c_str());
 }
 
@@ -172,7 +198,7 @@ void SvgSize(const std::string& file, int& w, int& h) {
 
 // Decodes a picture, no larger than the device's limit on a side.
 Decoded Decode(const std::string& file, int w, int h) {
-    const bool svg = file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
+    const bool svg = IsSvg(file);
     const int limit = g_maxTextureSide;
     if (svg && limit > 0) {
         // Rasterise straight at the reduced size rather than shrinking afterwards.
@@ -204,45 +230,136 @@ Decoded Decode(const std::string& file, int w, int h) {
 
 // Call without g_mutex held: decoding is slow.
 Decoded TakeOrDecode(const std::string& file, int w, int h) {
-    const std::string key = DecodeKey(file, w, h);
-    {
-        std::lock_guard lock(g_mutex);
-        if (auto it = g_decoded.find(key); it != g_decoded.end()) {
-            Decoded d = it->second;
-            g_decoded.erase(it);
-            return d;
-        }
-    }
+    if (auto ready = g_decoded.Take(DecodeKey(file, w, h))) return std::exchange(ready->d, Decoded{});
     return Decode(file, w, h);
 }
 
-SpritePtr MakeSprite(const std::string& path) {
-    const std::string file = Assets::Find(path, {".svg", ".png"});
-    if (file.empty()) return nullptr;
+void CollectStrings(const Json& j, std::vector<std::string>& out);
+
+// What to decode for a sprite at a pixel scale: the file, the size to ask for, and the
+// factor from the picture's own pixels to the asked ones.
+struct Plan {
+    std::string file;
     SpriteMeta meta;
+    int w = 0, h = 0;
+    float scale = 1;
+};
+
+bool PlanSprite(const std::string& path, float pixelScale, Plan& plan) {
+    plan.file = Assets::Find(path, {".svg", ".png"});
+    if (plan.file.empty()) return false;
     {
         std::lock_guard lock(g_mutex);
-        meta = MetaOf(path);
+        plan.meta = MetaOf(path);
     }
-    const Decoded decoded = TakeOrDecode(file, meta.width, meta.height);
+    plan.w = plan.meta.width, plan.h = plan.meta.height;
+    if (pixelScale > 0 && pixelScale != 1 && IsSvg(plan.file)) {
+        int w = plan.w, h = plan.h;
+        if (w <= 0 || h <= 0) SvgSize(plan.file, w, h);
+        if (w > 0 && h > 0) {
+            // Rounded up: never fewer pixels than the screen shows.
+            plan.w = std::max(1, int(std::ceil(float(w) * pixelScale - 0.01f)));
+            plan.h = std::max(1, int(std::ceil(float(h) * pixelScale - 0.01f)));
+            plan.scale = float(plan.w) / float(w);
+        }
+    }
+    return true;
+}
+
+std::string SpriteKey(const std::string& path, float pixelScale) {
+    if (pixelScale <= 0 || pixelScale == 1) return path;
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "@%.4g", pixelScale);
+    return path + scale;
+}
+
+SpritePtr MakeSprite(const std::string& path, float pixelScale) {
+    Plan plan;
+    if (!PlanSprite(path, pixelScale, plan)) return nullptr;
+    SpriteMeta meta = plan.meta;
+    const Decoded decoded = TakeOrDecode(plan.file, plan.w, plan.h);
     SDL_Surface* surface = decoded.surface;
     if (!surface) {
-        Log::Error("The picture [" + file + "] couldn't be decoded: " + IMG_GetError());
+        Log::Error("The picture [" + plan.file + "] couldn't be decoded: " + IMG_GetError());
         return nullptr;
     }
     auto texture = Texture::FromSurface(surface, path);
     auto sprite = std::make_shared<Sprite>();
-    // A picture drawn smaller than asked keeps its size on screen.
-    meta.pixelsPerUnit *= decoded.shrink;
+    // A picture drawn at another size than its own keeps its size on screen.
+    meta.pixelsPerUnit *= decoded.shrink * plan.scale;
     sprite->texture = texture;
     sprite->rect = {0, 0, float(surface->w), float(surface->h)};
     sprite->pivot = meta.pivot;
-    sprite->border = meta.border;
+    sprite->border = {meta.border.left * plan.scale, meta.border.bottom * plan.scale, meta.border.right * plan.scale,
+                      meta.border.top * plan.scale};
     sprite->pixelsPerUnit = meta.pixelsPerUnit;
     sprite->name = NameOf(path);
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     return sprite;
+}
+
+// The scale a canvas with this reference resolution and match has on the screen now.
+float CanvasScale(const FolderMeta& meta) {
+    const float w = float(Screen::width()), h = float(Screen::height());
+    if (w <= 0 || h <= 0 || meta.reference.x <= 0 || meta.reference.y <= 0) return 1;
+    const float m = std::clamp(meta.match, 0.f, 1.f);
+    return std::exp2((1 - m) * std::log2(w / meta.reference.x) + m * std::log2(h / meta.reference.y));
+}
+
+// The members of an atlas and the scale its frames are drawn at; false when `path` is none.
+bool AtlasMembers(const std::string& path, float pixelScale, std::vector<std::string>& members, float& scale) {
+    const std::string folder = FolderOf(path);
+    FolderMeta meta;
+    {
+        std::lock_guard lock(g_mutex);
+        meta = Folder(folder);
+    }
+    if (path.empty() || meta.atlas != path) return false;
+    scale = pixelScale > 0 ? pixelScale : meta.atlasOnCanvas ? CanvasScale(meta) : 1;
+    for (const std::string& spritePath : Assets::ListFolder(folder, {".svg", ".png"})) {
+        const std::string name = NameOf(spritePath);
+        if (std::find(meta.exclude.begin(), meta.exclude.end(), name) == meta.exclude.end())
+            members.push_back(spritePath);
+    }
+    return true;
+}
+
+void PrefetchSprite(const std::string& path, float pixelScale) {
+    if (g_sprites.Find(SpriteKey(path, pixelScale))) return;  // now belongs to this load too
+    Plan plan;
+    if (!PlanSprite(path, pixelScale, plan)) return;
+    const std::string key = DecodeKey(plan.file, plan.w, plan.h);
+    if (g_decoded.Find(key)) return;
+    auto ready = std::make_shared<DecodedSurface>();
+    ready->d = Decode(plan.file, plan.w, plan.h);
+    if (ready->d.surface) g_decoded.Store(key, std::move(ready));
+}
+
+// Walks a parsed file: decodes the pictures and atlases it names, and follows the
+// templates and other files it names; `seen` keeps each file to one visit.
+void PrefetchNamed(const Json& data, std::set<std::string>& seen) {
+    std::vector<std::string> names;
+    CollectStrings(data, names);
+    for (const std::string& path : names) {
+        if (!seen.insert(path).second) continue;
+        if (!Assets::Find(path, {".svg", ".png"}).empty()) {
+            PrefetchSprite(path, 1);
+            continue;
+        }
+        std::vector<std::string> members;
+        float scale = 1;
+        if (AtlasMembers(path, 0, members, scale)) {
+            if (!g_atlases.Find(SpriteKey(path, scale)))
+                for (const std::string& m : members) PrefetchSprite(m, scale);
+            continue;
+        }
+        const std::string file = Assets::Find(path, {".json"});
+        Json named;
+        std::string error;
+        if (file.empty() || seen.size() > 512 || !scenefile::ReadJsonFile(file, named, error)) continue;
+        PrefetchNamed(named, seen);
+    }
 }
 
 void CollectStrings(const Json& j, std::vector<std::string>& out) {
@@ -254,46 +371,39 @@ void CollectStrings(const Json& j, std::vector<std::string>& out) {
     }
 }
 
+void PrefetchFolder(const std::string& folder, std::set<std::string>& seen) {
+    Json listed = Json::array();
+    for (const std::string& path : Assets::ListFolder(folder, {".json"})) listed.push_back(path);
+    PrefetchNamed(listed, seen);
+}
+
 }  // namespace
 
-SpritePtr Resources::LoadSprite(const std::string& path) {
-    {
-        std::lock_guard lock(g_mutex);
-        if (auto it = g_sprites.find(path); it != g_sprites.end()) return it->second;
-    }
-    SpritePtr sprite = MakeSprite(path);
+SpritePtr Resources::LoadSprite(const std::string& path, float pixelScale) {
+    const std::string key = SpriteKey(path, pixelScale);
+    if (SpritePtr cached = g_sprites.Find(key)) return cached;
+    SpritePtr sprite = MakeSprite(path, pixelScale);
     if (!sprite) {
         Log::Error("No sprite at path[" + path + "]");
         return nullptr;
     }
-    std::lock_guard lock(g_mutex);
-    return g_sprites[path] = sprite;
+    return g_sprites.Store(key, sprite);
 }
 
-SpriteAtlasPtr Resources::LoadAtlas(const std::string& path) {
-    {
-        std::lock_guard lock(g_mutex);
-        if (auto it = g_atlases.find(path); it != g_atlases.end()) return it->second;
-    }
-    const std::string folder = FolderOf(path);
-    FolderMeta meta;
-    {
-        std::lock_guard lock(g_mutex);
-        meta = Folder(folder);
-    }
-    if (meta.atlas != path) {
+SpriteAtlasPtr Resources::LoadAtlas(const std::string& path, float pixelScale) {
+    std::vector<std::string> members;
+    float scale = 1;
+    if (!AtlasMembers(path, pixelScale, members, scale)) {
         Log::Error("No sprite atlas at path[" + path + "]");
         return nullptr;
     }
+    const std::string key = SpriteKey(path, scale);
+    if (SpriteAtlasPtr cached = g_atlases.Find(key)) return cached;
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->name = path;
-    for (const std::string& spritePath : Assets::ListFolder(folder, {".svg", ".png"})) {
-        const std::string name = NameOf(spritePath);
-        if (std::find(meta.exclude.begin(), meta.exclude.end(), name) != meta.exclude.end()) continue;
-        if (SpritePtr s = LoadSprite(spritePath)) atlas->sprites[name] = s;
-    }
-    std::lock_guard lock(g_mutex);
-    return g_atlases[path] = atlas;
+    for (const std::string& spritePath : members)
+        if (SpritePtr s = LoadSprite(spritePath, scale)) atlas->sprites[NameOf(spritePath)] = s;
+    return g_atlases.Store(key, atlas);
 }
 
 bool Resources::LoadText(const std::string& path, std::string& out) {
@@ -302,47 +412,59 @@ bool Resources::LoadText(const std::string& path, std::string& out) {
 }
 
 void Resources::PrefetchPictures(const Json& fileData) {
-    std::vector<std::string> names;
-    CollectStrings(fileData, names);
-    for (const std::string& path : names) {
-        const std::string file = Assets::Find(path, {".svg", ".png"});
-        if (file.empty()) continue;
-        SpriteMeta meta;
-        {
-            std::lock_guard lock(g_mutex);
-            if (g_sprites.count(path)) continue;
-            meta = MetaOf(path);
-            if (g_decoded.count(DecodeKey(file, meta.width, meta.height))) continue;
-        }
-        Decoded d = Decode(file, meta.width, meta.height);
-        if (!d.surface) continue;
+    std::set<std::string> seen;
+    PrefetchNamed(fileData, seen);
+    std::vector<std::string> folders;
+    {
         std::lock_guard lock(g_mutex);
-        auto [it, added] = g_decoded.emplace(DecodeKey(file, meta.width, meta.height), d);
-        if (!added) SDL_FreeSurface(d.surface);
+        folders = g_everySceneFolders;
     }
+    for (const std::string& folder : folders) PrefetchFolder(folder, seen);
 }
+
+void Resources::PrefetchWithEveryScene(const std::string& folder) {
+    WaitForPrefetch();
+    {
+        std::lock_guard lock(g_mutex);
+        if (std::find(g_everySceneFolders.begin(), g_everySceneFolders.end(), folder) != g_everySceneFolders.end())
+            return;
+        g_everySceneFolders.push_back(folder);
+    }
+    // For the scene already loaded too.
+    g_folderPrefetch = std::async(std::launch::async, [folder, load = ResourceScope::Current()] {
+        ResourceScope::Enter scope(load);
+        std::set<std::string> seen;
+        PrefetchFolder(folder, seen);
+    });
+}
+
+void Resources::WaitForPrefetch() {
+    if (g_folderPrefetch.valid()) g_folderPrefetch.get();
+}
+
+size_t Resources::cachedPictureCount() { return g_sprites.size(); }
+size_t Resources::readyPictureCount() { return g_decoded.size(); }
 
 void Resources::SetMaxTextureSide(int pixels) { g_maxTextureSide = pixels; }
 
 void Resources::Clear() {
+    WaitForPrefetch();
+    g_sprites.Clear();
+    g_atlases.Clear();
+    g_records.Clear();
+    g_decoded.Clear();
     std::lock_guard lock(g_mutex);
-    g_sprites.clear();
-    g_atlases.clear();
     g_folders.clear();
-    g_records.clear();
-    for (auto& [k, d] : g_decoded) SDL_FreeSurface(d.surface);
-    g_decoded.clear();
+    g_everySceneFolders.clear();
 }
 
 std::shared_ptr<const void> Resources::FindRecord(std::type_index type, const std::string& path) {
-    std::lock_guard lock(g_mutex);
-    auto it = g_records.find({type, path});
-    return it == g_records.end() ? nullptr : it->second;
+    return g_records.Find(std::string(type.name()) + "|" + path);
 }
 
-void Resources::StoreRecord(std::type_index type, const std::string& path, std::shared_ptr<const void> record) {
-    std::lock_guard lock(g_mutex);
-    g_records[{type, path}] = std::move(record);
+std::shared_ptr<const void> Resources::StoreRecord(std::type_index type, const std::string& path,
+                                                   std::shared_ptr<const void> record) {
+    return g_records.Store(std::string(type.name()) + "|" + path, std::move(record));
 }
 
 }  // namespace engine

@@ -1,9 +1,14 @@
-// Resources by path under the assets folder, each loaded once and cached:
-// sprites (SVG rasterised at load, or PNG), sprite atlases, texts, templates and
-// configuration records. Sprite settings sit beside the pictures in sprites.json:
+// Resources by path under the assets folder, each loaded once and cached while something
+// wants it (ResourceCache.h: an entry belongs to the scene load that last wanted it and
+// goes after a scene change, unless something outside the caches still holds it): sprites
+// (SVG rasterised at load through the raster cache, or PNG), sprite atlases, texts,
+// templates and configuration records. Sprite settings sit beside the pictures in sprites.json:
 //   { "atlas": "Folder/AtlasName", "exclude": ["background"],
+//     "atlasCanvas": { "referenceResolution": [945, 2048], "matchWidthOrHeight": 1 },
 //     "defaults": { "pivot": [0.5, 0.5], "pixelsPerUnit": 100 },
 //     "sprites": { "name": { "pivot": [0.5, 0], "border": [l, b, r, t], "size": [w, h] } } }
+// "atlasCanvas" names the canvas the atlas's frames are drawn on: they are rasterised at
+// that canvas's scale on the current screen rather than at their own size.
 #pragma once
 #include <memory>
 #include <mutex>
@@ -19,22 +24,36 @@ namespace engine {
 
 class Resources {
 public:
-    static SpritePtr LoadSprite(const std::string& path);
-    static SpriteAtlasPtr LoadAtlas(const std::string& path);
+    // A sprite; with a pixel scale other than 1 an SVG is rasterised at that multiple of its
+    // size (rounded up) and keeps its size on screen through its pixels per unit.
+    static SpritePtr LoadSprite(const std::string& path, float pixelScale = 1);
+    // An atlas; its frames at `pixelScale`, or (0) at the scale its settings give.
+    static SpriteAtlasPtr LoadAtlas(const std::string& path, float pixelScale = 0);
     static bool LoadText(const std::string& path, std::string& out);
     static Template LoadTemplate(const std::string& path) { return Template::Load(path); }
     // A configuration record (a type with Fields()) read from a JSON file; null, logged, when missing.
     template <class T>
     static std::shared_ptr<const T> LoadRecord(const std::string& path);
-    // Decodes the pictures that a scene or template file names, on the calling thread.
+    // Decodes, on the calling thread, the pictures and atlases that a scene or template file
+    // names, through the templates and files it names, and those of the templates in the
+    // folders given to PrefetchWithEveryScene. The frame thread then only makes textures.
     static void PrefetchPictures(const Json& fileData);
+    // Templates in this folder (windows that may open over any scene) are prefetched with every
+    // scene, and at once, on a worker, for the scene already loaded. Main thread.
+    static void PrefetchWithEveryScene(const std::string& folder);
+    // Waits for that worker (tests and shutdown).
+    static void WaitForPrefetch();
+    // Sprites cached, and pictures decoded ahead that are not textures yet.
+    static size_t cachedPictureCount();
+    static size_t readyPictureCount();
     static void Clear();
     // Pictures larger than this on a side are drawn smaller (0: no limit).
     static void SetMaxTextureSide(int pixels);
 
 private:
     static std::shared_ptr<const void> FindRecord(std::type_index type, const std::string& path);
-    static void StoreRecord(std::type_index type, const std::string& path, std::shared_ptr<const void> record);
+    static std::shared_ptr<const void> StoreRecord(std::type_index type, const std::string& path,
+                                                   std::shared_ptr<const void> record);
 };
 
 template <class T>
@@ -51,8 +70,7 @@ std::shared_ptr<const T> Resources::LoadRecord(const std::string& path) {
     ctx.source = path;
     FieldIO<T>::Read(data, *record, ctx);
     ctx.RunFixups();
-    StoreRecord(typeid(T), path, record);
-    return record;
+    return std::static_pointer_cast<const T>(StoreRecord(typeid(T), path, std::move(record)));
 }
 
 // A field that names a configuration record file.

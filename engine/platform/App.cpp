@@ -21,6 +21,7 @@
 #include "engine/io/Http.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "engine/core/ResourceCache.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
@@ -173,6 +174,7 @@ void App::PollEvents() {
                 break;
             case SDL_APP_WILLENTERBACKGROUND: World::ApplicationPause(true); break;
             case SDL_APP_DIDENTERFOREGROUND: World::ApplicationPause(false); break;
+            case SDL_APP_LOWMEMORY: ResourceScope::DropUnheld(); break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();

@@ -7,13 +7,22 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include <atomic>
+#include <thread>
+
 #include "engine/render/PolygonClip.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+namespace {
+std::atomic<std::thread::id> g_frameThread{};
+}
+
+bool Renderer::OnFrameThread() { return std::this_thread::get_id() == g_frameThread.load(); }
 
 Renderer::Renderer(SDL_Renderer* device) : device_(device) {
     current_ = this;
+    g_frameThread = std::this_thread::get_id();
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(device, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     vertices_.reserve(4096);
@@ -21,6 +30,7 @@ Renderer::Renderer(SDL_Renderer* device) : device_(device) {
 }
 
 Renderer::~Renderer() {
+    Texture::DestroyDeferred();
     if (current_ == this) current_ = nullptr;
 }
 
@@ -37,6 +47,7 @@ int Renderer::outputHeight() const {
 }
 
 void Renderer::Begin(Color c) {
+    Texture::DestroyDeferred();
     batches_ = quads_ = 0;
     SDL_GetRendererOutputSize(device_, &outputWidth_, &outputHeight_);
     auto to8 = [](float f) { return Uint8(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };

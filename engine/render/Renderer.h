@@ -23,10 +23,13 @@ public:
 
     // The renderer of the running app (null in a program without one).
     static Renderer* Current() { return current_; }
+    // Whether the calling thread is the one that draws (the one that made the renderer).
+    static bool OnFrameThread();
     SDL_Renderer* device() const { return device_; }
     int outputWidth() const;
     int outputHeight() const;
 
+    // Starts a frame; first destroys the textures let go of on other threads.
     void Begin(Color clear);
     // Corners in screen pixels (origin top-left) and texture coordinates, in the order
     // bottom-left, top-left, top-right, bottom-right. A null texture draws plain colour.

@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <mutex>
+#include <vector>
+
 #include "engine/io/Resources.h"
 #include "engine/render/Renderer.h"
 
@@ -11,8 +14,28 @@ namespace engine {
 Texture::Texture(SDL_Texture* texture, int width, int height, std::string name)
     : texture_(texture), width_(width), height_(height), name_(std::move(name)) {}
 
+namespace {
+std::mutex g_deferredMutex;
+std::vector<SDL_Texture*> g_deferred;
+}  // namespace
+
 Texture::~Texture() {
-    if (texture_) SDL_DestroyTexture(texture_);
+    if (!texture_) return;
+    if (Renderer::OnFrameThread()) {
+        SDL_DestroyTexture(texture_);
+        return;
+    }
+    std::lock_guard lock(g_deferredMutex);
+    g_deferred.push_back(texture_);
+}
+
+void Texture::DestroyDeferred() {
+    std::vector<SDL_Texture*> gone;
+    {
+        std::lock_guard lock(g_deferredMutex);
+        gone.swap(g_deferred);
+    }
+    for (SDL_Texture* t : gone) SDL_DestroyTexture(t);
 }
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {

@@ -1,5 +1,6 @@
 // A picture on the graphics device, and sprites: named rectangles of a texture with a
-// pivot, a nine-slice border and a pixels-per-unit scale.
+// pivot, a nine-slice border and a pixels-per-unit scale. A texture goes with its last
+// holder; one let go of on another thread is destroyed at the start of the next frame.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,8 @@ public:
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
     // Decodes an encoded picture (PNG, JPEG, SVG...) held in memory. Null, logged, when it is not one.
     static std::shared_ptr<Texture> FromEncodedBytes(const uint8_t* data, size_t size, std::string name);
+    // Destroys the textures let go of off the frame thread (the renderer calls it each frame).
+    static void DestroyDeferred();
 
 private:
     SDL_Texture* texture_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/io/RasterCache.h"
+#include "engine/io/Resources.h"
 #include "engine/platform/Device.h"
 #include "engine/testing/Harness.h"
 #include "frame/MeboNotification.h"
@@ -191,6 +193,16 @@ TEST_F(WindowManagerTest, AMessageShowsItsTextsAndItsButtonClosesIt) {
     h.Frames(2);
     EXPECT_EQ(wm().GetActiveWindow(), nullptr);
     EXPECT_EQ(h.Find("WindowManager/Message"), nullptr);
+}
+
+TEST_F(WindowManagerTest, AWindowsPicturesAreDecodedBeforeItOpens) {
+    engine::Resources::WaitForPrefetch();
+    for (const char* window : {"RateUs", "ForParents"}) {
+        const int rasterised = engine::RasterCache::hits() + engine::RasterCache::misses();
+        ASSERT_NE(wm().OpenWindow(window), nullptr) << window;
+        h.Frames(2);
+        EXPECT_EQ(engine::RasterCache::hits() + engine::RasterCache::misses(), rasterised) << window;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/ResourceCache.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/io/RasterCache.h"
+#include "engine/io/Resources.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Graphic.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kCatAtlas = "MeboCore/Art/Splash/CatAtlas";
+int Rasterised() { return RasterCache::hits() + RasterCache::misses(); }
+
+TEST(ResourcesTest, ASceneChangeLetsGoOfWhatOnlyTheCachesHold) {
+    Harness h;
+    ASSERT_TRUE(h.LoadScene("CompanySplash"));
+    std::weak_ptr<const SpriteAtlas> atlas = Resources::LoadAtlas(kCatAtlas);
+    ASSERT_FALSE(atlas.expired());
+    std::weak_ptr<const Sprite> frame = atlas.lock()->GetSprite("cat_jump0001");
+    std::weak_ptr<const Texture> texture = frame.lock()->texture;
+    // What a survivor holds: a picture and a template.
+    const SpritePtr kept = Resources::LoadSprite("MeboCore/Art/Splash/letter_M");
+    const Template window = Template::Load("MeboCore/Windows/RateUs");
+    ASSERT_TRUE(kept && window);
+
+    ASSERT_TRUE(h.LoadScene("Home"));
+    EXPECT_TRUE(atlas.expired());
+    EXPECT_TRUE(frame.expired());
+    EXPECT_TRUE(texture.expired()) << "the texture goes with its last holder";
+    EXPECT_EQ(Resources::LoadSprite("MeboCore/Art/Splash/letter_M"), kept);
+    EXPECT_EQ(Template::Load("MeboCore/Windows/RateUs"), window);
+    EXPECT_EQ(window.root()->name, "RateUs");
+    // Home's own pictures stay with Home.
+    const Image* title = h.Get<Image>("Canvas/Screen/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(Resources::LoadSprite("Art/Home/title"), title->sprite);
+}
+
+TEST(ResourcesTest, LowMemoryDropsWhatNothingHoldsEvenOfTheLoadedScene) {
+    Harness h;
+    ASSERT_TRUE(h.LoadScene("Home"));
+    std::weak_ptr<const Sprite> unheld = Resources::LoadSprite("MeboCore/Art/UI/icon_terms");
+    const SpritePtr held = Resources::LoadSprite("MeboCore/Art/UI/icon_about");
+    ASSERT_FALSE(unheld.expired());
+    const size_t templates = Template::cachedCount();
+    ResourceScope::DropUnheld();
+    EXPECT_TRUE(unheld.expired());
+    EXPECT_EQ(Resources::LoadSprite("MeboCore/Art/UI/icon_about"), held);
+    EXPECT_LT(Template::cachedCount(), templates);
+    EXPECT_EQ(Resources::LoadSprite("Art/Home/title"), h.Get<Image>("Canvas/Screen/Title")->sprite);
+    h.Frames(2);  // the scene goes on drawing
+}
+
+TEST(ResourcesTest, PrefetchDecodesWhatTheFileItsTemplatesAndTheWindowsName) {
+    Harness h;
+    Json home;
+    std::string error;
+    ASSERT_TRUE(scenefile::ReadJsonFile(Assets::Find("Scenes/Home", {".json"}), home, error)) << error;
+    Resources::PrefetchWithEveryScene("MeboCore/Windows");
+    Resources::PrefetchPictures(home);
+    const int before = Rasterised();
+    for (const char* path : {"Art/Home/title",                          // the scene's own
+                             "MeboCore/Art/UI/icon_star",               // a template's
+                             "MeboCore/Art/UI/button_round_small_normal",  // a template's template's
+                             "MeboCore/Art/UI/rateus_heart_cupcake"}) {  // a window's
+        EXPECT_NE(Resources::LoadSprite(path), nullptr) << path;
+        EXPECT_EQ(Rasterised(), before) << path << " was decoded ahead";
+    }
+}
+
+TEST(ResourcesTest, AnAtlasOnACanvasIsRasterisedAtTheSizeTheScreenShows) {
+    struct Case {
+        int width, height, side;
+    };
+    for (const Case c : {Case{472, 1024, 256}, Case{945, 2048, 512}, Case{1024, 768, 192}, Case{600, 1000, 250}}) {
+        Harness::Options o;
+        o.width = c.width, o.height = c.height;
+        Harness h(o);
+        const SpriteAtlasPtr atlas = Resources::LoadAtlas(kCatAtlas);
+        ASSERT_NE(atlas, nullptr);
+        const SpritePtr frame = atlas->GetSprite("cat_peaking0001");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->texture->width(), c.side) << c.width << "x" << c.height;
+        EXPECT_NEAR(frame->size().x * 100 / frame->pixelsPerUnit, 512, 0.01) << "the same size in units";
+        EXPECT_EQ(Resources::LoadAtlas(kCatAtlas, 1)->GetSprite("cat_peaking0001")->texture->width(), 512);
+    }
+}
+
+}  // namespace
