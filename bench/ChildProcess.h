@@ -1,9 +1,11 @@
 // Child processes of the start-up and memory benchmarks: the game with a frame log, and the
 // bare SDL program, which prints the steady-clock time of its first presented frame.
 #pragma once
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,38 +25,47 @@ inline int64_t SteadyNs() {
 
 struct ChildRun {
     int status = -1;
-    long peakKb = 0;
-    int64_t forkNs = 0;
-    std::string out;  // standard output
+    int64_t forkNs = 0;  // steady clock, just before the child was started
+    std::string out;     // standard output
 };
 
+// Starts the child without copying this process (posix_spawn), so neither the start-up time
+// nor the child's peak memory depends on how large the benchmark process has grown.
 inline ChildRun RunChild(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     ChildRun r;
     r.forkNs = SteadyNs();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], 1);
-        close(pipeFds[0]);
-        if (!freopen("/dev/null", "w", stderr)) _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
+    if (failed) {
+        close(pipeFds[0]);
+        return r;
+    }
     char buf[4096];
     ssize_t n;
     while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) r.out.append(buf, size_t(n));
     close(pipeFds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    r.peakKb = usage.ru_maxrss;
+    waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// The number after `key=` in `text`; -1 when absent.
+inline double NumberAfter(const std::string& text, const std::string& key) {
+    const size_t at = text.find(key + "=");
+    return at == std::string::npos ? -1 : std::stod(text.substr(at + key.size() + 1));
 }
 
 // Milliseconds from the fork to the steady-clock time after `key=` in `text`; -1 when absent.
@@ -64,7 +75,8 @@ inline double MsAfterFork(const ChildRun& r, const std::string& text, const std:
     return double(std::stoll(text.substr(at + key.size() + 1)) - r.forkNs) / 1e6;
 }
 
-// The steady-clock time of a frame-log mark, as "mark_ns=N", or "" when the mark is absent.
+// The steady-clock time of a frame-log mark as "mark_ns=N" (a mark "NAME: N kB" as
+// "kb=N"), or "" when the mark is absent.
 inline std::string FrameLogMark(const std::string& frameLog, const std::string& mark) {
     std::ifstream in(frameLog);
     std::string line, startKey = "process_start_steady_ns=";
@@ -72,6 +84,8 @@ inline std::string FrameLogMark(const std::string& frameLog, const std::string& 
     while (std::getline(in, line)) {
         if (const size_t k = line.find(startKey); line[0] == '#' && k != std::string::npos)
             start = std::stoll(line.substr(k + startKey.size()));
+        if (line.rfind("mark ", 0) == 0 && line.find(" " + mark + ": ") != std::string::npos && line.ends_with(" kB"))
+            return "kb=" + line.substr(line.rfind(": ") + 2);
         if (line.rfind("mark ", 0) == 0 && line.ends_with(" " + mark)) {
             const size_t ms = line.find("ms_since_start=");
             return "mark_ns=" + std::to_string(start + int64_t(std::stod(line.substr(ms + 15)) * 1e6));

@@ -3,8 +3,8 @@
 //   StartupToFirstHomeFrame: fork to the first presented frame of "Home", started on Home
 //     (--scene Home) or launched normally (Start, the splash's ~6 s of game time, Home), against
 //     fork to the bare program's first present. first_frame_ms is the game's first frame of any scene.
-//   PeakMemoryOnHome: the peak resident size of a normal launch that spends 2 s on Home,
-//     against the bare program's peak.
+//   PeakMemoryOnHome: the peak resident size (VmHWM) of a normal launch that spends 2 s on
+//     Home, from its frame log, against the bare program's peak.
 // Each figure is the median of the iterations.
 #include <benchmark/benchmark.h>
 
@@ -79,10 +79,11 @@ void BM_PeakMemoryOnHome(benchmark::State& state) {
     for (auto _ : state) {
         const ChildRun g = RunChild(Game(mode, kNormal, frameLog, "8"));
         const ChildRun b = Bare(mode);
-        if (g.status != 0 || b.status != 0 || FrameLogMark(frameLog, "first frame drawn: Home").empty())
+        game.push_back(NumberAfter(FrameLogMark(frameLog, "peak resident size"), "kb") / 1024.0);
+        bare.push_back(NumberAfter(b.out, "peak_rss_kb") / 1024.0);
+        if (g.status != 0 || b.status != 0 || FrameLogMark(frameLog, "first frame drawn: Home").empty() ||
+            game.back() <= 0 || bare.back() <= 0)
             return state.SkipWithError("a child process failed or the game did not reach Home");
-        game.push_back(g.peakKb / 1024.0);
-        bare.push_back(b.peakKb / 1024.0);
         state.SetIterationTime(1e-3);
     }
     std::filesystem::remove(frameLog);

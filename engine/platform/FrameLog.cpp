@@ -132,6 +132,10 @@ void Close() {
     std::lock_guard guard(s.lock);
     if (!s.file) return;
     s.sceneLoaded.Disconnect();
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            MarkAt(s, SteadyNs(), "peak resident size: " + std::to_string(std::stol(line.substr(6))) + " kB");
     MarkAt(s, SteadyNs(), "frame log closed");
     WriteBlock(s);
     fsync(fileno(s.file));

@@ -67,6 +67,9 @@ TEST(FrameLog, ANormalLaunchLogsEveryFrameTheScenesAndTheStartUpTimeline) {
         EXPECT_GT(i, at) << moment << " missing or out of order";
         at = std::max(at, i);
     }
+    EXPECT_TRUE(std::any_of(log.marks.begin(), log.marks.end(), [](const std::string& m) {
+        return std::regex_search(m, std::regex(" peak resident size: [1-9][0-9]* kB$"));
+    }));
     EXPECT_EQ(std::count_if(log.marks.begin(), log.marks.end(),
                             [](const std::string& m) { return m.ends_with("scene load started"); }),
               3);
@@ -90,7 +93,7 @@ TEST(FrameLog, WindowsAreMarkedAndTheGameQuitsOnTheFirstFrameOfTheNamedScene) {
     const FrameLogFile quit(ReadFile(dir / "quit.txt"));
     const int home = quit.Mark("first frame drawn: Home");
     ASSERT_GE(home, 0);
-    EXPECT_EQ(home + 2, int(quit.marks.size())) << "only the closing mark follows the first Home frame";
+    EXPECT_EQ(home + 3, int(quit.marks.size())) << "only the closing marks follow the first Home frame";
 }
 
 TEST(FrameLog, AFrameLogThatCannotBeWrittenIsLoggedAndTheGameGoesOn) {
