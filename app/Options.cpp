@@ -14,9 +14,11 @@ const char* Usage() {
            "  --scene NAME          start in this scene instead of \"Start\"\n"
            "  --seed N              seed of the random source\n"
            "  --quit-after SECONDS  exit cleanly after this much game time\n"
+           "  --quit-on-scene NAME  exit cleanly once the first frame of scene NAME is drawn\n"
            "  --screenshot FILE     save the last frame as PNG at exit\n"
            "  --script FILE         play input from FILE (see README)\n"
            "  --log FILE            also write the log to FILE\n"
+           "  --frame-log FILE      write each frame's CPU times and the marked moments to FILE (see README)\n"
            "  --editor              development run: platform forcing and editor log lines\n"
            "  -h, --help            print this help and exit\n";
 }
@@ -85,6 +87,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (flag == "--log") {
             if (!value(v)) return false;
             o.log = v;
+        } else if (flag == "--frame-log") {
+            if (!value(v)) return false;
+            o.frameLog = v;
+        } else if (flag == "--quit-on-scene") {
+            if (!value(v)) return false;
+            o.quitOnScene = v;
         } else {
             error = "unknown option " + std::string(flag);
             return false;

@@ -14,6 +14,8 @@ struct Options {
     std::string screenshot;
     std::string script;
     std::string log;
+    std::string frameLog;
+    std::string quitOnScene;  // exit once the first frame of this scene is drawn
     bool editor = false;
     std::string assets;  // the asset root; empty: found beside the executable
     bool help = false;

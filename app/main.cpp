@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/Options.h"
 #include "engine/core/Assets.h"
@@ -11,8 +12,10 @@
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
 #include "engine/platform/BasePath.h"
+#include "engine/platform/FrameLog.h"
 #include "engine/testing/Script.h"
 #include "frame/Utils.h"
+#include "frame/Window.h"
 
 namespace {
 // False, with the reason, when `dir` cannot be the game's assets folder.
@@ -31,6 +34,23 @@ std::string LookedIn() {
         out += (out.empty() ? "" : ", ") + dir;
     return out.empty() ? "nowhere: the executable's folder is unknown" : out;
 }
+
+// Closes the frame log on every way out of main().
+struct FrameLogSession {
+    std::vector<engine::Connection> marks;
+    explicit FrameLogSession(const std::string& path) {
+        if (path.empty() || !engine::FrameLog::Open(path)) return;
+        using engine::FrameLog::Mark;
+        marks.push_back(MeboCore::Window::OnWindowOpenEvent.Subscribe(
+            [](MeboCore::Window* w) { Mark("window opened: " + w->object()->name); }));
+        marks.push_back(MeboCore::Window::OnWindowCloseEvent.Subscribe(
+            [](MeboCore::Window* w) { Mark("window closed: " + w->object()->name); }));
+    }
+    ~FrameLogSession() {
+        marks.clear();
+        engine::FrameLog::Close();
+    }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +70,7 @@ int main(int argc, char** argv) {
     }
     if (!options.log.empty() && !engine::Log::SetFile(options.log))
         std::fprintf(stderr, "cannot write the log file %s\n", options.log.c_str());
+    const FrameLogSession frameLog(options.frameLog);
 
     std::unique_ptr<engine::ScriptPlayer> script;
     if (!options.script.empty()) {
@@ -95,6 +116,9 @@ int main(int argc, char** argv) {
     }
     app.Run([&] {
         if (options.quitAfter && engine::Time::time() + 1e-9 >= *options.quitAfter) return false;
+        // Scenes become active inside a frame, before it is drawn.
+        const engine::Scene* active = engine::SceneManager::GetActiveScene();
+        if (!options.quitOnScene.empty() && active && active->name == options.quitOnScene) return false;
         if (script && !script->BeforeFrame(app)) return false;
         return true;
     });

@@ -1,81 +1,102 @@
-// Start-up and memory of the headless game, each against a baseline process in the same run:
-//   startup: process start to the first drawn frame of "Home" (the game quits right after it),
-//            against a bare SDL program that opens a renderer and presents one frame.
-//   memory:  the peak resident size of the headless game on "Home".
+// Start-up and memory of the game, each against the bare SDL program (support/bare_window.cpp)
+// run in the same benchmark, headless and in a real window (when DISPLAY is set):
+//   StartupToFirstHomeFrame: fork to the first presented frame of "Home", started on Home
+//     (--scene Home) or launched normally (Start, the splash's ~6 s of game time, Home), against
+//     fork to the bare program's first present. first_frame_ms is the game's first frame of any scene.
+//   PeakMemoryOnHome: the peak resident size (VmHWM) of a normal launch that spends 2 s on
+//     Home, from its frame log, against the bare program's peak.
+// Each figure is the median of the iterations.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <string>
-#include <vector>
+#include "bench/ChildProcess.h"
 
 namespace {
 
-struct ChildRun {
-    double ms = 0;
-    long peakKb = 0;
-    int status = -1;
-};
+using namespace bench;
 
-ChildRun RunChild(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        freopen("/dev/null", "w", stderr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    ChildRun r;
-    r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    r.peakKb = usage.ru_maxrss;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+enum Mode { kHeadless = 0, kWindowed = 1 };
+enum Launch { kOnHome = 0, kNormal = 1 };
+
+std::vector<std::string> Game(Mode mode, Launch launch, const std::string& frameLog, const char* quitAfter) {
+    std::filesystem::remove_all(TempPath("data"));
+    std::vector<std::string> args = {CUPCAKE_BINARY_DIR "/cupcake", "--data-dir", TempPath("data"),
+                                     "--frame-log", frameLog, "--quit-after", quitAfter};
+    if (mode == kHeadless) args.push_back("--headless");
+    if (launch == kOnHome) args.insert(args.end(), {"--scene", "Home"});
+    return args;
 }
 
-std::vector<std::string> Game(const char* quitAfter) {
-    const std::string data = "/tmp/cupcake-bench-" + std::to_string(getpid());
-    return {CUPCAKE_BINARY_DIR "/cupcake", "--headless", "--scene", "Home", "--quit-after", quitAfter, "--data-dir", data};
+ChildRun Bare(Mode mode) {
+    std::vector<std::string> args = {CUPCAKE_BINARY_DIR "/bare_window"};
+    if (mode == kHeadless) args.push_back("--headless");
+    return RunChild(args);
+}
+
+bool Skipped(benchmark::State& state, Mode mode) {
+    if (mode == kWindowed && !HasDisplay()) {
+        state.SkipWithError("no display (DISPLAY is not set): run under an X server, e.g. xvfb-run");
+        return true;
+    }
+    return false;
 }
 
 void BM_StartupToFirstHomeFrame(benchmark::State& state) {
-    double game = 0, bare = 0;
+    const Mode mode = Mode(state.range(0));
+    const Launch launch = Launch(state.range(1));
+    if (Skipped(state, mode)) return;
+    const std::string frameLog = TempPath("frames.txt");
+    std::vector<double> home, first, bare;
     for (auto _ : state) {
-        const ChildRun g = RunChild(Game("0.001"));
-        const ChildRun b = RunChild({CUPCAKE_BINARY_DIR "/bare_window", "--headless"});
-        if (g.status != 0 || b.status != 0) state.SkipWithError("a child process failed");
-        game += g.ms;
-        bare += b.ms;
-        state.SetIterationTime(g.ms / 1000.0);
+        std::vector<std::string> args = Game(mode, launch, frameLog, "30");
+        args.insert(args.end(), {"--quit-on-scene", "Home"});
+        const ChildRun g = RunChild(args);
+        const ChildRun b = Bare(mode);
+        home.push_back(MsAfterFork(g, FrameLogMark(frameLog, "first frame drawn: Home"), "mark_ns"));
+        first.push_back(MsAfterFork(g, FrameLogMark(frameLog, "first frame drawn"), "mark_ns"));
+        bare.push_back(MsAfterFork(b, b.out, "first_frame_steady_ns"));
+        if (g.status != 0 || b.status != 0 || home.back() < 0 || bare.back() < 0)
+            return state.SkipWithError("a child process failed or drew no Home frame");
+        state.SetIterationTime(home.back() / 1000.0);
     }
-    const double n = double(state.iterations());
-    state.counters["game_ms"] = game / n;
-    state.counters["bare_ms"] = bare / n;
-    state.counters["ratio_vs_bare"] = game / bare;
+    std::filesystem::remove(frameLog);
+    state.counters["home_ms"] = Median(home);
+    state.counters["first_frame_ms"] = Median(first);
+    state.counters["bare_ms"] = Median(bare);
+    state.counters["ratio_vs_bare"] = Median(home) / Median(bare);
 }
-BENCHMARK(BM_StartupToFirstHomeFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstHomeFrame)
+    ->ArgNames({"windowed", "normal_launch"})
+    ->ArgsProduct({{kHeadless, kWindowed}, {kOnHome, kNormal}})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryOnHome(benchmark::State& state) {
-    long peak = 0, barePeak = 0;
+    const Mode mode = Mode(state.range(0));
+    if (Skipped(state, mode)) return;
+    const std::string frameLog = TempPath("frames.txt");
+    std::vector<double> game, bare;
     for (auto _ : state) {
-        const ChildRun g = RunChild(Game("3"));
-        const ChildRun b = RunChild({CUPCAKE_BINARY_DIR "/bare_window", "--headless"});
-        peak = g.peakKb;
-        barePeak = b.peakKb;
-        state.SetIterationTime(g.ms / 1000.0);
+        const ChildRun g = RunChild(Game(mode, kNormal, frameLog, "8"));
+        const ChildRun b = Bare(mode);
+        game.push_back(NumberAfter(FrameLogMark(frameLog, "peak resident size"), "kb") / 1024.0);
+        bare.push_back(NumberAfter(b.out, "peak_rss_kb") / 1024.0);
+        if (g.status != 0 || b.status != 0 || FrameLogMark(frameLog, "first frame drawn: Home").empty() ||
+            game.back() <= 0 || bare.back() <= 0)
+            return state.SkipWithError("a child process failed or the game did not reach Home");
+        state.SetIterationTime(1e-3);
     }
-    state.counters["game_peak_MB"] = peak / 1024.0;
-    state.counters["bare_peak_MB"] = barePeak / 1024.0;
+    std::filesystem::remove(frameLog);
+    state.counters["game_peak_MB"] = Median(game);
+    state.counters["bare_peak_MB"] = Median(bare);
+    state.counters["ratio_vs_bare"] = Median(game) / Median(bare);
 }
-BENCHMARK(BM_PeakMemoryOnHome)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryOnHome)
+    ->ArgNames({"windowed"})
+    ->Arg(kHeadless)
+    ->Arg(kWindowed)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

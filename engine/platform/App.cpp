@@ -24,6 +24,7 @@
 #include "engine/core/ResourceCache.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/FrameLog.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -209,16 +210,22 @@ void App::PollEvents() {
 }
 
 void App::Frame(float seconds) {
+    FrameLog::BeginFrame();
+    FrameClock clock;  // the phases' CPU times, for the frame log
     PollEvents();
     Time::Advance(config_.fixedStep > 0 ? config_.fixedStep : seconds);
     SceneManager::Process();
+    clock.Lap(FramePhase::Scenes);
     Canvas::LayoutAll();
     LayoutGroup::LayoutAll();
+    clock.Lap(FramePhase::Layout);
     World::Update();
     Tweens::Update();
     World::LateUpdate();
+    clock.Lap(FramePhase::Update);
     Canvas::LayoutAll();
     LayoutGroup::LayoutAll();
+    clock.Lap(FramePhase::Layout);
 
     const Camera* cam = Camera::main();
     renderer_->Begin(cam ? cam->backgroundColor : Color{0.12f, 0.1f, 0.16f, 1});
@@ -229,6 +236,7 @@ void App::Frame(float seconds) {
         native_->pendingScreenshot.clear();
     }
     renderer_->Present();
+    clock.Lap(FramePhase::Render);
     if (firstFrameNs_ == 0 && SceneManager::GetActiveScene()) firstFrameNs_ = NowNs();
 
     World::EndOfFrame();
@@ -236,6 +244,8 @@ void App::Frame(float seconds) {
     Mixer::Update(Time::unscaledDeltaTime());
     Prefs::Flush();
     Input::BeginFrame();
+    clock.Lap(FramePhase::End);
+    FrameLog::Frame(clock);
 }
 
 void App::Run(const std::function<bool()>& beforeFrame) {

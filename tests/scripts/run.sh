@@ -4,7 +4,8 @@
 #   # args: --scene Home --seed 3
 #   # expect: Window opened: ForParents
 #   # expect-not: Window opened: RateUs
-# Usage: run.sh GAME SCRIPT OUTDIR  (screenshots named in the script land in OUTDIR)
+# Usage: run.sh GAME SCRIPT OUTDIR  (screenshots named in the script land in OUTDIR, and so
+# do the log NAME.log and the frame log NAME.frames.txt)
 set -u
 game=$1 script=$2 out=$3
 mkdir -p "$out"
@@ -15,8 +16,9 @@ args=$(sed -n 's/^# args: //p' "$script")
 played="$data/script.txt"
 sed "s#^screenshot #screenshot $out/#" "$script" > "$played"
 log="$out/$(basename "$script" .txt).log"
+frames="$out/$(basename "$script" .txt).frames.txt"
 # shellcheck disable=SC2086
-"$game" --headless --data-dir "$data" $args --script "$played" --log "$log" 2>/dev/null
+"$game" --headless --data-dir "$data" $args --script "$played" --log "$log" --frame-log "$frames" 2>/dev/null
 status=$?
 if [ $status -ne 0 ]; then echo "the game exited with $status"; exit 1; fi
 fail=0
