@@ -5,6 +5,8 @@
 //     fork to the bare program's first present. first_frame_ms is the game's first frame of any scene.
 //   PeakMemoryOnHome: the peak resident size (VmHWM) of a normal launch that spends 2 s on
 //     Home, from its frame log, against the bare program's peak.
+// later_start:1 keeps the data folder of an earlier run (its picture cache and preferences),
+// as every start after the first one after installing does; later_start:0 starts on a new one.
 // Each figure is the median of the iterations.
 #include <benchmark/benchmark.h>
 
@@ -16,9 +18,11 @@ using namespace bench;
 
 enum Mode { kHeadless = 0, kWindowed = 1 };
 enum Launch { kOnHome = 0, kNormal = 1 };
+enum Start { kFirstStart = 0, kLaterStart = 1 };
 
-std::vector<std::string> Game(Mode mode, Launch launch, const std::string& frameLog, const char* quitAfter) {
-    std::filesystem::remove_all(TempPath("data"));
+std::vector<std::string> Game(Mode mode, Launch launch, const std::string& frameLog, const char* quitAfter,
+                              Start start = kFirstStart) {
+    if (start == kFirstStart) std::filesystem::remove_all(TempPath("data"));
     std::vector<std::string> args = {CUPCAKE_BINARY_DIR "/cupcake", "--data-dir", TempPath("data"),
                                      "--frame-log", frameLog, "--quit-after", quitAfter};
     if (mode == kHeadless) args.push_back("--headless");
@@ -43,11 +47,17 @@ bool Skipped(benchmark::State& state, Mode mode) {
 void BM_StartupToFirstHomeFrame(benchmark::State& state) {
     const Mode mode = Mode(state.range(0));
     const Launch launch = Launch(state.range(1));
+    const Start start = Start(state.range(2));
     if (Skipped(state, mode)) return;
     const std::string frameLog = TempPath("frames.txt");
+    if (start == kLaterStart) {
+        std::vector<std::string> earlier = Game(mode, launch, frameLog, "30");
+        earlier.insert(earlier.end(), {"--quit-on-scene", "Home"});
+        RunChild(earlier);
+    }
     std::vector<double> home, first, bare;
     for (auto _ : state) {
-        std::vector<std::string> args = Game(mode, launch, frameLog, "30");
+        std::vector<std::string> args = Game(mode, launch, frameLog, "30", start);
         args.insert(args.end(), {"--quit-on-scene", "Home"});
         const ChildRun g = RunChild(args);
         const ChildRun b = Bare(mode);
@@ -65,8 +75,8 @@ void BM_StartupToFirstHomeFrame(benchmark::State& state) {
     state.counters["ratio_vs_bare"] = Median(home) / Median(bare);
 }
 BENCHMARK(BM_StartupToFirstHomeFrame)
-    ->ArgNames({"windowed", "normal_launch"})
-    ->ArgsProduct({{kHeadless, kWindowed}, {kOnHome, kNormal}})
+    ->ArgNames({"windowed", "normal_launch", "later_start"})
+    ->ArgsProduct({{kHeadless, kWindowed}, {kOnHome, kNormal}, {kFirstStart, kLaterStart}})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

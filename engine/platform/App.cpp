@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -56,6 +59,12 @@ App::~App() { Shutdown(); }
 
 bool App::Init(const AppConfig& config) {
     config_ = config;
+#if defined(__GLIBC__)
+    // The loading and sound workers would each get a heap of their own, whose freed pages (a
+    // scene's decoded pictures) stay resident; one heap lets a release give them back. The
+    // workers allocate little, so sharing costs nothing measurable.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     if (config.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
