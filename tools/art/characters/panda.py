@@ -11,7 +11,7 @@ WHITE = "#ffffff"
 DARK = "#3d3547"
 MINT, MINT_DARK = "#5fe0bd", "#33c49e"
 
-FACE = Face(eyes_size=(200, 104), eyes_pivot=(100, 62), eye_dx=48, eye_rx=20, eye_ry=23,
+FACE = Face(eyes_size=(200, 104), eyes_pivot=(100, 62), eye_dx=48, eye_rx=22, eye_ry=26,
             iris="#6b4a32", lid=DARK, eyeline="#f6f0ff", brow=DARK, mouth_w=24)
 EYES_AT = (150, 156)
 MOUTH_AT = (150, 222)
