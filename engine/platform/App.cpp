@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Tween.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
@@ -213,6 +214,7 @@ void App::Frame(float seconds) {
     LayoutGroup::LayoutAll();
     World::Update();
     Tweens::Update();
+    Animators::Update();
     World::LateUpdate();
     Canvas::LayoutAll();
     LayoutGroup::LayoutAll();
