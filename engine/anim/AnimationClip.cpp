@@ -157,7 +157,8 @@ struct ClipReader {
                 const bool shaped = k.is_array() && (k.size() == 2 || k.size() == 3);
                 if (!shaped || !ReadTime(k[0], key.time) || !ReadValue(track.property, k[1], key, atlas) ||
                     (k.size() == 3 && !ReadCurve(k[2], key))) {
-                    Bad(at + "[" + std::to_string(i) + "]", Expected(track.property), k);
+                    Bad(at + "[" + std::to_string(i) + "]",
+                        std::string(Expected(track.property)) + ", with an optional curve name last", k);
                     continue;
                 }
                 if (track.property == ClipProperty::Sprite || track.property == ClipProperty::Active) key.step = true;
