@@ -97,16 +97,20 @@ std::vector<std::string> Assets::ListFolder(const std::string& folder, std::init
         Log::Error("Resource folder [" + folder + "] leaves the assets folder; it is not listed");
         return out;
     }
-    if (Root().empty()) return out;
-    std::error_code ec;
-    const fs::path dir = Root() + "/" + folder;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (!entry.is_regular_file(ec)) continue;
-        const std::string ext = entry.path().extension().string();
-        for (const char* e : extensions)
-            if (ext == e) out.push_back(folder + "/" + entry.path().stem().string());
+    std::vector<std::string> roots{Root()};
+    roots.insert(roots.end(), Extra().begin(), Extra().end());
+    for (const std::string& root : roots) {
+        if (root.empty()) continue;  // never the file system's own root
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(root + "/" + folder, ec)) {
+            if (!entry.is_regular_file(ec)) continue;
+            const std::string ext = entry.path().extension().string();
+            for (const char* e : extensions)
+                if (ext == e) out.push_back(folder + "/" + entry.path().stem().string());
+        }
     }
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 

@@ -31,7 +31,8 @@ public:
     // The full path of the first existing file `path` + one of `extensions` inside a root
     // ("" when none, logged when the path would leave the roots).
     static std::string Find(const std::string& path, std::initializer_list<const char*> extensions);
-    // Resource paths (without extension) of every file in a folder with one of the extensions.
+    // Resource paths (without extension) of every file with one of the extensions in that folder
+    // of the root and of each search root, each path once.
     static std::vector<std::string> ListFolder(const std::string& folder,
                                                std::initializer_list<const char*> extensions);
     // True when `fullPath`, made absolute with its ".." steps resolved, lies inside the root or

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Tween.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
@@ -230,6 +231,7 @@ void App::Frame(float seconds) {
     clock.Lap(FramePhase::Layout);
     World::Update();
     Tweens::Update();
+    Animators::Update();
     World::LateUpdate();
     clock.Lap(FramePhase::Update);
     Canvas::LayoutAll();
