@@ -22,6 +22,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -213,6 +214,7 @@ void App::Frame(float seconds) {
     LayoutGroup::LayoutAll();
     World::Update();
     Tweens::Update();
+    Physics2D::Step();
     World::LateUpdate();
     Canvas::LayoutAll();
     LayoutGroup::LayoutAll();
