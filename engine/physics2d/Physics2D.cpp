@@ -61,8 +61,8 @@ std::vector<Entry> Gather(bool warn) {
         const Shape2D shape = c->WorldShape();
         if (!shape.IsFinite()) {
             if (warn && g_warned.insert(c->serial()).second)
-                Log::Warning("The collider on [" + c->object()->name +
-                             "] has a size, offset or transform that is not a finite number; it is left out of contacts");
+                Log::Warning("The collider on [" + c->object()->name + "] has a size, offset or transform that " +
+                             "is not a finite number; it is left out of contacts");
             continue;
         }
         out.push_back({c, shape, shape.Bounds()});

@@ -10,7 +10,9 @@ float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 Vec2 Perp(Vec2 v) { return {-v.y, v.x}; }
 bool IsZero(Vec2 v) { return v.x == 0 && v.y == 0; }
 
-float ProjectedHalfWidth(const Shape2D& s, Vec2 axis) { return std::abs(Dot(s.axisX, axis)) + std::abs(Dot(s.axisY, axis)); }
+float ProjectedHalfWidth(const Shape2D& s, Vec2 axis) {
+    return std::abs(Dot(s.axisX, axis)) + std::abs(Dot(s.axisY, axis));
+}
 
 // Separating axes between the two cores: the normals of their edges, and the world axes so
 // that two point cores are still compared.

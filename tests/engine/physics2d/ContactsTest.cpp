@@ -112,7 +112,8 @@ TEST_F(PhysicsTest, OnlyPairsOfDifferentObjectsWithATriggerReport) {
     alsoSolid->GetComponent<Collider2D>()->isTrigger = false;
     Object* child = Make("Child", Kind::Box, {10, 10}, {97, 0}, solid);  // a parent and its child do pair
     h.Frames(1);
-    EXPECT_EQ(Take(), (Events{"Solid enter Child", "Child enter Solid", "AlsoSolid enter Child", "Child enter AlsoSolid"}));
+    EXPECT_EQ(Take(),
+              (Events{"Solid enter Child", "Child enter Solid", "AlsoSolid enter Child", "Child enter AlsoSolid"}));
     child->transform.SetPosition({3, 0, 0});  // over both of A's colliders: two pairs, each with its events
     h.Frames(1);
     EXPECT_EQ(Take(), (Events{"Solid exit Child", "Child exit Solid", "AlsoSolid exit Child", "Child exit AlsoSolid",

@@ -25,30 +25,54 @@ struct Placement {
     bool overlap;
 };
 
+constexpr Kind kBox = Kind::Box, kV = Kind::VerticalCapsule, kH = Kind::HorizontalCapsule;
 const Placement kPlacements[] = {
-    {"bar turned upright reaches a box above", Kind::Box, {200, 20}, 90, 0, {1, 1}, Kind::Box, {20, 20}, {0, 60}, 0, true},
-    {"flat bar misses a box above", Kind::Box, {200, 20}, 0, 0, {1, 1}, Kind::Box, {20, 20}, {0, 60}, 0, false},
-    {"flat bar covers a box beside its centre", Kind::Box, {200, 20}, 0, 0, {1, 1}, Kind::Box, {20, 20}, {60, 0}, 0, true},
-    {"upright bar misses a box beside", Kind::Box, {200, 20}, 90, 0, {1, 1}, Kind::Box, {20, 20}, {60, 0}, 0, false},
-    {"bar turned by its parent", Kind::Box, {200, 20}, 0, 90, {1, 1}, Kind::Box, {20, 20}, {0, 60}, 0, true},
-    {"diagonal bar misses a box off its diagonal", Kind::Box, {200, 20}, 45, 0, {1, 1}, Kind::Box, {20, 20}, {60, -60}, 0, false},
-    {"diagonal bar reaches a box on its diagonal", Kind::Box, {200, 20}, 45, 0, {1, 1}, Kind::Box, {20, 20}, {60, 60}, 0, true},
-    {"parallel turned bars apart", Kind::Box, {100, 10}, 30, 0, {1, 1}, Kind::Box, {100, 10}, {0, 20}, 30, false},
-    {"turned bars crossing", Kind::Box, {100, 10}, 30, 0, {1, 1}, Kind::Box, {100, 10}, {0, 20}, -30, true},
-    {"box stretched by its parent", Kind::Box, {20, 20}, 0, 0, {5, 1}, Kind::Box, {20, 20}, {55, 0}, 0, true},
-    {"box stretched by its parent and turned", Kind::Box, {20, 20}, 90, 0, {5, 1}, Kind::Box, {20, 20}, {0, 55}, 0, false},
-    {"capsule turned upright reaches a box above", Kind::HorizontalCapsule, {200, 20}, 90, 0, {1, 1}, Kind::Box, {20, 20}, {0, 80}, 0, true},
-    {"capsule turned upright misses a box beside", Kind::HorizontalCapsule, {200, 20}, 90, 0, {1, 1}, Kind::Box, {20, 20}, {80, 0}, 0, false},
-    {"capsule end misses a box at its corner", Kind::HorizontalCapsule, {100, 40}, 0, 0, {1, 1}, Kind::Box, {20, 20}, {58, 26}, 0, false},
-    {"capsule end reaches a box at its tip", Kind::HorizontalCapsule, {100, 40}, 0, 0, {1, 1}, Kind::Box, {20, 20}, {58, 0}, 0, true},
-    {"capsule end reaches a box's corner", Kind::HorizontalCapsule, {100, 40}, 0, 0, {1, 1}, Kind::Box, {20, 20}, {54, 22}, 0, true},
-    {"capsule end misses the same box turned", Kind::HorizontalCapsule, {100, 40}, 0, 0, {1, 1}, Kind::Box, {20, 20}, {54, 22}, 45, false},
-    {"turned capsule reaches a capsule's end", Kind::VerticalCapsule, {20, 100}, 90, 0, {1, 1}, Kind::VerticalCapsule, {20, 100}, {30, 55}, 0, true},
-    {"upright capsules side by side apart", Kind::VerticalCapsule, {20, 100}, 0, 0, {1, 1}, Kind::VerticalCapsule, {20, 100}, {30, 55}, 0, false},
-    {"circles apart on a diagonal", Kind::VerticalCapsule, {40, 40}, 0, 0, {1, 1}, Kind::VerticalCapsule, {40, 40}, {30, 30}, 0, false},
-    {"circles close", Kind::VerticalCapsule, {40, 40}, 0, 0, {1, 1}, Kind::HorizontalCapsule, {40, 40}, {0, 39}, 0, true},
-    {"wide vertical capsule is a circle", Kind::VerticalCapsule, {80, 20}, 0, 0, {1, 1}, Kind::Box, {20, 20}, {0, 45}, 0, true},
-    {"far apart", Kind::Box, {20, 20}, 0, 0, {1, 1}, Kind::VerticalCapsule, {20, 40}, {300, 0}, 0, false},
+    {"bar turned upright reaches a box above",
+     kBox, {200, 20}, 90, 0, {1, 1}, kBox, {20, 20}, {0, 60}, 0, true},
+    {"flat bar misses a box above",
+     kBox, {200, 20}, 0, 0, {1, 1}, kBox, {20, 20}, {0, 60}, 0, false},
+    {"flat bar covers a box beside its centre",
+     kBox, {200, 20}, 0, 0, {1, 1}, kBox, {20, 20}, {60, 0}, 0, true},
+    {"upright bar misses a box beside",
+     kBox, {200, 20}, 90, 0, {1, 1}, kBox, {20, 20}, {60, 0}, 0, false},
+    {"bar turned by its parent",
+     kBox, {200, 20}, 0, 90, {1, 1}, kBox, {20, 20}, {0, 60}, 0, true},
+    {"diagonal bar misses a box off its diagonal",
+     kBox, {200, 20}, 45, 0, {1, 1}, kBox, {20, 20}, {60, -60}, 0, false},
+    {"diagonal bar reaches a box on its diagonal",
+     kBox, {200, 20}, 45, 0, {1, 1}, kBox, {20, 20}, {60, 60}, 0, true},
+    {"parallel turned bars apart",
+     kBox, {100, 10}, 30, 0, {1, 1}, kBox, {100, 10}, {0, 20}, 30, false},
+    {"turned bars crossing",
+     kBox, {100, 10}, 30, 0, {1, 1}, kBox, {100, 10}, {0, 20}, -30, true},
+    {"box stretched by its parent",
+     kBox, {20, 20}, 0, 0, {5, 1}, kBox, {20, 20}, {55, 0}, 0, true},
+    {"box turned inside a parent that stretches it stays wide",
+     kBox, {20, 20}, 90, 0, {5, 1}, kBox, {20, 20}, {0, 55}, 0, false},
+    {"capsule turned upright reaches a box above",
+     kH, {200, 20}, 90, 0, {1, 1}, kBox, {20, 20}, {0, 80}, 0, true},
+    {"capsule turned upright misses a box beside",
+     kH, {200, 20}, 90, 0, {1, 1}, kBox, {20, 20}, {80, 0}, 0, false},
+    {"capsule end misses a box at its corner",
+     kH, {100, 40}, 0, 0, {1, 1}, kBox, {20, 20}, {58, 26}, 0, false},
+    {"capsule end reaches a box at its tip",
+     kH, {100, 40}, 0, 0, {1, 1}, kBox, {20, 20}, {58, 0}, 0, true},
+    {"capsule end reaches a box's corner",
+     kH, {100, 40}, 0, 0, {1, 1}, kBox, {20, 20}, {54, 22}, 0, true},
+    {"capsule end misses the same box turned",
+     kH, {100, 40}, 0, 0, {1, 1}, kBox, {20, 20}, {54, 22}, 45, false},
+    {"turned capsule reaches a capsule's end",
+     kV, {20, 100}, 90, 0, {1, 1}, kV, {20, 100}, {30, 55}, 0, true},
+    {"upright capsules side by side apart",
+     kV, {20, 100}, 0, 0, {1, 1}, kV, {20, 100}, {30, 55}, 0, false},
+    {"circles apart on a diagonal",
+     kV, {40, 40}, 0, 0, {1, 1}, kV, {40, 40}, {30, 30}, 0, false},
+    {"circles close",
+     kV, {40, 40}, 0, 0, {1, 1}, kH, {40, 40}, {0, 39}, 0, true},
+    {"wide vertical capsule is a circle",
+     kV, {80, 20}, 0, 0, {1, 1}, kBox, {20, 20}, {0, 45}, 0, true},
+    {"far apart",
+     kBox, {20, 20}, 0, 0, {1, 1}, kV, {20, 40}, {300, 0}, 0, false},
 };
 
 TEST_F(PhysicsTest, ShapesOverlapAsTurnedStretchedAndRounded) {
@@ -61,7 +85,8 @@ TEST_F(PhysicsTest, ShapesOverlapAsTurnedStretchedAndRounded) {
         a->transform.localRotation = p.aRotation;
         Object* b = Make("B", p.b, p.bSize, p.bAt);
         b->transform.localRotation = p.bRotation;
-        const Shape2D sa = a->GetComponent<Collider2D>()->WorldShape(), sb = b->GetComponent<Collider2D>()->WorldShape();
+        const Shape2D sa = a->GetComponent<Collider2D>()->WorldShape();
+        const Shape2D sb = b->GetComponent<Collider2D>()->WorldShape();
         EXPECT_EQ(Overlaps(sa, sb), p.overlap);
         EXPECT_EQ(Overlaps(sb, sa), p.overlap);
         h.Frames(1);
@@ -80,11 +105,11 @@ std::vector<std::string> Names(const std::vector<Collider2D*>& colliders) {
 }
 
 TEST_F(PhysicsTest, QueriesSeeTheCollidersTakingPartWithTheirWorldShapes) {
-    Object* upright = Make("Upright", Kind::Box, {100, 20});
+    Object* upright = Make("Upright", kBox, {100, 20});
     upright->transform.localRotation = 90;
-    Make("Capsule", Kind::HorizontalCapsule, {100, 40}, {200, 0});
-    Make("Disabled", Kind::Box, {100, 100})->GetComponent<Collider2D>()->SetEnabled(false);
-    Make("Inactive", Kind::Box, {100, 100})->SetActive(false);
+    Make("Capsule", kH, {100, 40}, {200, 0});
+    Make("Disabled", kBox, {100, 100})->GetComponent<Collider2D>()->SetEnabled(false);
+    Make("Inactive", kBox, {100, 100})->SetActive(false);
 
     const struct {
         Vec2 point;
@@ -138,9 +163,9 @@ TEST_F(PhysicsTest, ARectanglesColliderSitsInItsFrameUnderTheCanvasScale) {
 }
 
 TEST_F(PhysicsTest, AShapeThatIsNotANumberIsLeftOutWithOneWarning) {
-    Object* bad = Make("Bad", Kind::Box, {20, 20});
+    Object* bad = Make("Bad", kBox, {20, 20});
     bad->GetComponent<Collider2D>()->size = {std::numeric_limits<float>::quiet_NaN(), 20};
-    Make("Good", Kind::Box, {20, 20});
+    Make("Good", kBox, {20, 20});
     Log::Clear();
     h.Frames(3);
     EXPECT_EQ(Take(), Events{});
