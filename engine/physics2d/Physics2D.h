@@ -12,9 +12,10 @@
 //   the order their colliders were created.
 // - Each event goes to every component of both objects (enabled or not), in component order,
 //   first on the object of the older collider; each side is handed the other side's collider.
-// - Disabling a collider, deactivating its object or destroying either delivers the exits of
-//   its current contacts at once, to both sides, exactly once; a collider enabled again starts
-//   afresh with enters at the next step.
+// - Disabling a collider or deactivating its object delivers the exits of its current contacts
+//   at once, to both sides, exactly once; so does destroying the collider or its object, when
+//   the destroy takes effect (at the end of the frame). Enabled again, it starts afresh: enters
+//   at the next step. A pair whose enter was never delivered gets no exit.
 // - Pairs are found first and delivered afterwards. A callback may move, resize, disable or
 //   destroy anything: a component or collider that no longer exists is skipped, and an enter
 //   or stay is dropped when its pair was ended by an earlier callback of the same step.
