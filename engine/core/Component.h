@@ -6,6 +6,8 @@
 //   OnDisable    when either switch goes off, and before destruction
 //   OnDestroy    once, when the object or component is removed
 //   OnApplicationPause(bool), OnApplicationFocus(bool), OnApplicationQuit()
+//   OnTriggerEnter2D, OnTriggerStay2D, OnTriggerExit2D   trigger contacts of the object's
+//                colliders, with the other object's collider (engine/physics2d/Physics2D.h)
 //
 // A component type lists its configured fields once:
 //   template <class V> void Fields(V& v) { v("window", window); v("openWindowSoundName", openSound); }
@@ -26,6 +28,7 @@ namespace engine {
 using Json = nlohmann::ordered_json;
 class Object;
 class Transform;
+class Collider2D;
 struct LoadContext;
 struct CloneContext;
 
@@ -72,10 +75,14 @@ protected:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 
 private:
     friend class Object;
     friend class World;
+    friend class Physics2D;
     void TickRoutines(RoutinePhase phase);
 
     Object* object_ = nullptr;

@@ -27,6 +27,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/io/Resources.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FrameLog.h"
 #include "engine/platform/Input.h"
@@ -232,6 +233,7 @@ void App::Frame(float seconds) {
     World::Update();
     Tweens::Update();
     Animators::Update();
+    Physics2D::Step();
     World::LateUpdate();
     clock.Lap(FramePhase::Update);
     Canvas::LayoutAll();
