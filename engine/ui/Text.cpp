@@ -64,6 +64,16 @@ int RasterSize(float pixels) {
     return std::min(p, kMaxRasterSize);
 }
 
+// While a text's scale on screen keeps changing (a window popping in, a zoom), it is laid out
+// and rasterised at the next power of two of the scale above the real one and drawn scaled
+// down: a pop-in then rasterises two or three sizes rather than one per frame. Once the
+// scale holds still for a frame the text is laid out at its exact scale again.
+float MovingScale(float screenScale) {
+    constexpr float kStepsPerOctave = 1;
+    if (!(screenScale > 0)) return screenScale;
+    return std::exp2(std::ceil(std::log2(screenScale) * kStepsPerOctave - 1e-4f) / kStepsPerOctave);
+}
+
 // Rectangle units per raster pixel. A raster within half a pixel of the wanted size is drawn
 // pixel for pixel, which keeps it sharp; otherwise it is scaled to the wanted size.
 float UnitsPerPixel(int size, float screenScale, int pixels, bool& pixelExact) {
@@ -248,7 +258,7 @@ std::u32string Text::DecodeUtf8(std::string_view s) {
     return out;
 }
 
-Text::Layout& Text::UpdateLayout(float screenScale) const {
+Text::Layout& Text::UpdateLayout(float screenScale, bool moving) const {
     if (!layout_) layout_ = std::make_unique<Layout>();
     Layout& L = *layout_;
     const Rect r = transform().rect();
@@ -259,6 +269,13 @@ Text::Layout& Text::UpdateLayout(float screenScale) const {
         lastFontSize_ = L.fontSize;
         return L;
     }
+    // A text whose scale is changing keeps the size its best fit found: only the screen scale
+    // (or the atlas) differs, and searching again at every step of a zoom costs a frame.
+    Layout::Key sameButScale = L.key;
+    sameButScale.screenScale = key.screenScale;
+    sameButScale.generation = key.generation;
+    const bool keepFit = moving && L.valid && resizeTextForBestFit && L.fontSize > 0 && sameButScale == key;
+    const int keptSize = L.fontSize;
     L.key = key;
     L.valid = true;
     L.glyphs.clear();
@@ -271,7 +288,9 @@ Text::Layout& Text::UpdateLayout(float screenScale) const {
         return LayOutAtSize(codePoints, *font, fontStyle, size, screenScale, r.width, wrap, lineSpacing);
     };
     Run run;
-    if (resizeTextForBestFit) {
+    if (keepFit) {
+        run = layOut(keptSize);
+    } else if (resizeTextForBestFit) {
         // The largest size that fits; the smallest allowed one when none does.
         int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
         int hi = std::max(1, std::max(resizeTextMinSize, resizeTextMaxSize));
@@ -334,7 +353,10 @@ Text::Layout& Text::UpdateLayout(float screenScale) const {
 
 void Text::Emit(DrawList& list) const {
     const Affine m = transform().WorldMatrix();
-    const Layout& L = UpdateLayout(ScreenScale(m, list.canvas));
+    const float scale = ScreenScale(m, list.canvas);
+    const bool moving = lastScreenScale_ > 0 && std::abs(scale - lastScreenScale_) > 1e-4f * scale;
+    lastScreenScale_ = scale;
+    const Layout& L = UpdateLayout(moving ? MovingScale(scale) : scale, moving);
     if (L.glyphs.empty()) return;
 
     // Whole-pixel placement: move the block so its first glyph starts on a screen pixel; the

@@ -65,8 +65,9 @@ public:
 
 private:
     struct Layout;
-    Layout& UpdateLayout(float screenScale) const;
+    Layout& UpdateLayout(float screenScale, bool moving = false) const;
     mutable int lastFontSize_ = 0;
+    mutable float lastScreenScale_ = 0;  // screen pixels per unit in the last draw
     mutable std::unique_ptr<Layout> layout_;  // the last layout, reused while nothing it depends on changes
 };
 

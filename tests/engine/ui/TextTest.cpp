@@ -324,6 +324,32 @@ TEST_F(TextTest, MissingFontsAreLoggedAndDrawNothing) {
     EXPECT_EQ(Font::Load(direct), font) << "loaded once";
 }
 
+// A window popping in scales its texts every frame: they must not rasterise a new size each time.
+TEST_F(TextTest, AGrowingTextRasterisesAFewSizesThenItsOwnOnceStill) {
+    Object* panel = Object::Create("Panel", root);
+    panel->transform.isRect = true;
+    panel->transform.sizeDelta = {400, 200};
+    Text* t = Make("Rate us", {400, 200}, nullptr, panel);
+    t->fontSize = 40;
+    std::shared_ptr<GlyphAtlas> atlas = GlyphAtlas::Acquire();
+    panel->transform.localScale = {0.05f, 0.05f, 1};
+    h.Frames(1);
+    const int faces = SizedFace::openCount();
+    for (int frame = 1; frame <= 30; ++frame) {
+        const float k = 0.05f + 0.75f * float(frame) / 30.f;  // to 0.8, between two octaves
+        panel->transform.localScale = {k, k, 1};
+        h.Frames(1);
+    }
+    const int whileGrowing = SizedFace::openCount() - faces;
+    EXPECT_LE(whileGrowing, 2 * 6) << "a face (and its fallback) per octave, not one per frame";
+    const int glyphs = atlas->glyphCount();
+    h.Frames(2);
+    EXPECT_GT(atlas->glyphCount(), glyphs) << "at rest it is drawn at its own size again";
+    const int rest = atlas->glyphCount();
+    h.Frames(3);
+    EXPECT_EQ(atlas->glyphCount(), rest);
+}
+
 TEST_F(TextTest, GlyphsAreRasterisedOnceAndAtTheSizeTheyHaveOnScreen) {
     std::shared_ptr<GlyphAtlas> atlas = GlyphAtlas::Acquire();
     Draw(Make("Sprinkles"));
