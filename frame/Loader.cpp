@@ -27,6 +27,11 @@ void CreateOnce(const engine::Template& from, const char* field) {
 }  // namespace
 
 void Loader::Awake() {
+    if (!SettingsManager::instance) {
+        persistentObjectsMade_ = false;
+        // A developer's forced platform applies from the run's first frame.
+        Utils::LoadEditorForcePlatformIfNeeded();
+    }
     engine::Screen::SetTargetFrameRate(60);
     engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
     // In this order; each manager makes itself the persistent instance as it is created.
@@ -40,9 +45,11 @@ void Loader::Awake() {
 
 void Loader::Start() {
     const SettingsManager* settings = SettingsManager::instance;
-    if (settings)
+    if (settings && !persistentObjectsMade_) {
+        persistentObjectsMade_ = true;
         for (const engine::Template& t : settings->ExtraSettings().persistentObjects)
             if (t) engine::Object::Instantiate(*t.root());
+    }
     const engine::Scene* active = engine::SceneManager::GetActiveScene();
     if (active && active->buildIndex == 0) engine::SceneManager::LoadScene(1);
 }

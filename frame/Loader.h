@@ -28,6 +28,11 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+
+private:
+    // The extra persistent objects are made by the first loader of a run only. A run starts
+    // when a loader finds no settings manager: the managers live exactly as long as the run.
+    static inline bool persistentObjectsMade_ = false;
 };
 
 }  // namespace MeboCore

@@ -26,6 +26,21 @@ TEST(CommandLine, AHeadlessRunGoesThroughTheSplashToHomeAndSavesTheLastFrame) {
     EXPECT_TRUE(fs::exists(dir / "data/prefs.json") || !fs::exists(dir / "data/prefs.json.tmp"));
 }
 
+// A developer forces the iOS behaviour for the next editor run; that run reads it once.
+TEST(CommandLine, AnEditorRunTakesTheForcedPlatformOnceAtStartUp) {
+    TempDir dir;
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data/prefs.json") << R"({"version": 1, "ints": {"MeboCore_EditorForcePlatform": 2}})";
+    const std::string flags = "--headless --editor --scene Home --quit-after 0.5 --data-dir " + dir / "data";
+    GameRun r = RunGame(flags + " --log " + dir / "first.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(ReadFile(dir / "first.txt").find("Editor: this run behaves as iOS"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir / "data/prefs.json").find("MeboCore_EditorForcePlatform"), std::string::npos);
+    r = RunGame(flags + " --log " + dir / "second.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir / "second.txt").find("Editor: this run behaves as"), std::string::npos) << "read once";
+}
+
 TEST(CommandLine, BadFlagsAndScriptsExitWithStatusTwo) {
     TempDir dir;
     GameRun r = RunGame("--frobnicate");

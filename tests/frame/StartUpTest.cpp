@@ -66,6 +66,27 @@ TEST(StartUp, ALoaderInAnotherSceneCreatesTheManagersAndStaysThere) {
     EXPECT_NE(ScreenLoader::instance, nullptr);
 }
 
+TEST(StartUp, TheExtraPersistentObjectsAreMadeOncePerRunWhateverTheLoadersThatFollow) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Harness h;
+        UseTestScenes();
+        ASSERT_TRUE(h.LoadScene("TestA"));
+        h.Frames(1);
+        // Every later scene holds a loader too; none of them may make the extra objects again.
+        auto extra = std::make_shared<GameExtraSettings>(SettingsManager::instance->ExtraSettings());
+        extra->persistentObjects = {engine::Template::Load("MeboCore/Prefabs/PillButton")};
+        ASSERT_TRUE(extra->persistentObjects[0]);
+        SettingsManager::instance->_extraSettings = extra;
+        const std::string made = extra->persistentObjects[0].root()->name;
+        for (const char* scene : {"TestB", "TestC"}) {
+            ASSERT_TRUE(h.LoadScene(scene));
+            h.Frames(2);
+            EXPECT_EQ(engine::SceneManager::GetActiveScene()->FindRoot(made), nullptr) << scene;
+        }
+    }
+}
+
 TEST(StartUp, ASecondSettingsManagerDestroysItselfAndTheFirstKeepsItsAssets) {
     Harness h;
     UseTestScenes();
