@@ -14,34 +14,13 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "WavFile.h"
 
 using namespace engine;
 
 namespace {
 
-// A 16-bit PCM WAV file.
-void WriteWav(const std::string& path, int rate, int channels, const std::vector<float>& samples) {
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    const uint32_t dataBytes = uint32_t(samples.size() * 2);
-    f.write("RIFF", 4);
-    u32(36 + dataBytes);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(uint16_t(channels));
-    u32(uint32_t(rate));
-    u32(uint32_t(rate * channels * 2));
-    u16(uint16_t(channels * 2));
-    u16(16);
-    f.write("data", 4);
-    u32(dataBytes);
-    for (float s : samples) {
-        const int16_t v = int16_t(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f));
-        f.write(reinterpret_cast<const char*>(&v), 2);
-    }
-}
+using audiotest::WriteWav;
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -165,7 +144,7 @@ TEST_F(AudioClipTest, DecodesTheGameSoundsAtTheirOwnRate) {
 TEST_F(AudioClipTest, MissingOrUndecodableFilesAreLoggedAndGiveNull) {
     std::ofstream(File("Garbage.ogg"), std::ios::binary) << "OggS but not really an ogg stream at all";
     std::ofstream(File("Empty.wav"), std::ios::binary);
-    WriteWav(File("NoFrames.wav"), 44100, 1, {});
+    WriteWav(File("NoFrames.wav"), 44100, 1, std::vector<float>{});
     struct Case {
         const char* path;
         const char* reason;  // empty: whatever the decoder says

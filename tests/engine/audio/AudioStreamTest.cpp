@@ -12,29 +12,14 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "WavFile.h"
 
 using namespace engine;
 
 namespace {
 
 void WriteWav(const std::string& path, int rate, const std::vector<int16_t>& samples) {
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    const uint32_t dataBytes = uint32_t(samples.size() * 2);
-    f.write("RIFF", 4);
-    u32(36 + dataBytes);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(uint32_t(rate));
-    u32(uint32_t(rate * 2));
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(dataBytes);
-    f.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(dataBytes));
+    audiotest::WriteWav(path, rate, 1, samples);
 }
 
 struct AudioStreamTest : ::testing::Test {
