@@ -484,6 +484,17 @@ bool WaitReady(int output) {
 
 std::string Pad(int n) { return std::string(size_t(n) * 37 % 3000, char('a' + n % 26)); }
 
+// The store as the writer leaves it holds one whole iteration n, or none (n = 0).
+void ExpectWholeIteration(int n) {
+    if (n == 0) {
+        EXPECT_FALSE(Prefs::HasKey("n") || Prefs::HasKey("b") || Prefs::HasKey("s") || Prefs::HasKey("pad"));
+        return;
+    }
+    ASSERT_EQ(Prefs::GetInt("b"), 2 * n);
+    ASSERT_EQ(Prefs::GetString("s"), "value-" + std::to_string(n));
+    ASSERT_EQ(Prefs::GetString("pad"), Pad(n));
+}
+
 std::string WriterProgram() { return std::string(CUPCAKE_BINARY_DIR) + "/prefs_writer"; }
 
 // Random moments to kill at, log-uniform between 200 µs and 5 ms: many kills early in a save,
@@ -525,13 +536,7 @@ TEST_F(PrefsTest, KillingTheWriterAtRandomMomentsAlwaysLeavesOneCompleteIteratio
         Prefs::Open(path_);
         ASSERT_EQ(CountErrors(), 0) << (Log::Lines().empty() ? "" : Log::Lines().back().text);
         const int n = Prefs::GetInt("n");
-        if (n == 0) {
-            EXPECT_FALSE(Prefs::HasKey("n") || Prefs::HasKey("b") || Prefs::HasKey("s") || Prefs::HasKey("pad"));
-        } else {
-            ASSERT_EQ(Prefs::GetInt("b"), 2 * n);
-            ASSERT_EQ(Prefs::GetString("s"), "value-" + std::to_string(n));
-            ASSERT_EQ(Prefs::GetString("pad"), Pad(n));
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectWholeIteration(n));
         ASSERT_GE(n, previous) << "a saved iteration was lost";
         advanced += n > previous;
         previous = n;
@@ -583,11 +588,7 @@ TEST_F(PrefsTest, TwoCopiesKilledTogetherNeverLeaveATornFile) {
         ASSERT_EQ(CountErrors(), 0) << (Log::Lines().empty() ? "" : Log::Lines().back().text);
         ASSERT_TRUE(KeptAside().empty());
         const int n = Prefs::GetInt("n");
-        if (n > 0) {
-            ASSERT_EQ(Prefs::GetInt("b"), 2 * n);
-            ASSERT_EQ(Prefs::GetString("s"), "value-" + std::to_string(n));
-            ASSERT_EQ(Prefs::GetString("pad"), Pad(n));
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectWholeIteration(n));
         saved = n;
         Prefs::Close();
     }
