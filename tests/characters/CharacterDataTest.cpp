@@ -1,5 +1,6 @@
 // The character templates, animators and clips are data: these checks hold them to the art.
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "CharacterTestSupport.h"
@@ -18,8 +19,6 @@ struct CharacterDataTest : chartest::CharacterFixture {
         return nlohmann::json::parse(in, nullptr, false);
     }
 };
-
-const char* const kReactions[] = {"Talking", "Unique", "Yuck", "Thrilled", "Yawn"};
 
 TEST_F(CharacterDataTest, EachTemplateHasItsKindAtlasAndAnimatorWithEveryReaction) {
     for (int kind = 0; kind < CHARACTER_KIND_COUNT; ++kind) {

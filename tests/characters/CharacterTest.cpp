@@ -31,6 +31,7 @@ TEST_F(CharacterTest, StartsWithTheRestingFramesAtTheirNativeSizeAndPivot) {
         } parts[] = {{c->eyes.get(), Frame(kind, "eyes", 0)}, {c->mouth.get(), Frame(kind, "mouth", 0)}};
         for (const auto& p : parts) {
             ASSERT_NE(p.part, nullptr);
+            EXPECT_EQ(p.part->object()->GetComponentInParent<Character>(), c) << "the copy's own part";
             ASSERT_EQ(SpriteName(p.part), p.frame);
             EXPECT_EQ(p.part->transform().size().x, p.part->sprite->size().x);
             EXPECT_EQ(p.part->transform().size().y, p.part->sprite->size().y);
