@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <future>
 #include <set>
@@ -325,6 +327,16 @@ bool AtlasMembers(const std::string& path, float pixelScale, std::vector<std::st
     return true;
 }
 
+// Pictures decoded ahead, waiting for the frame thread to make their textures a few at a
+// time while their scene is still loading (UploadReady).
+struct PendingUpload {
+    std::string path, decodeKey;
+    float pixelScale = 1;
+    uint64_t load = 0;
+};
+std::mutex g_uploadMutex;
+std::deque<PendingUpload> g_uploads;
+
 void PrefetchSprite(const std::string& path, float pixelScale) {
     if (g_sprites.Find(SpriteKey(path, pixelScale))) return;  // now belongs to this load too
     Plan plan;
@@ -333,7 +345,10 @@ void PrefetchSprite(const std::string& path, float pixelScale) {
     if (g_decoded.Find(key)) return;
     auto ready = std::make_shared<DecodedSurface>();
     ready->d = Decode(plan.file, plan.w, plan.h);
-    if (ready->d.surface) g_decoded.Store(key, std::move(ready));
+    if (!ready->d.surface) return;
+    g_decoded.Store(key, std::move(ready));
+    std::lock_guard lock(g_uploadMutex);
+    g_uploads.push_back({path, key, pixelScale, ResourceScope::Current()});
 }
 
 // Walks a parsed file: decodes the pictures and atlases it names, and follows the
@@ -442,6 +457,24 @@ void Resources::WaitForPrefetch() {
     if (g_folderPrefetch.valid()) g_folderPrefetch.get();
 }
 
+void Resources::UploadReady(double budgetMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double, std::milli>(budgetMs);
+    do {
+        PendingUpload next;
+        {
+            std::lock_guard lock(g_uploadMutex);
+            if (g_uploads.empty()) return;
+            next = std::move(g_uploads.front());
+            g_uploads.pop_front();
+        }
+        // Gone (taken by a scene that built first, or released): nothing to upload.
+        if (!g_decoded.Contains(next.decodeKey) || g_sprites.Contains(SpriteKey(next.path, next.pixelScale))) continue;
+        ResourceScope::Enter scope(next.load);
+        LoadSprite(next.path, next.pixelScale);
+    } while (Clock::now() < deadline);
+}
+
 size_t Resources::cachedPictureCount() { return g_sprites.size(); }
 size_t Resources::readyPictureCount() { return g_decoded.size(); }
 
@@ -453,6 +486,10 @@ void Resources::Clear() {
     g_atlases.Clear();
     g_records.Clear();
     g_decoded.Clear();
+    {
+        std::lock_guard uploads(g_uploadMutex);
+        g_uploads.clear();
+    }
     std::lock_guard lock(g_mutex);
     g_folders.clear();
     g_everySceneFolders.clear();

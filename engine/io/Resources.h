@@ -44,6 +44,10 @@ public:
     // Waits for that worker (tests and shutdown).
     static void WaitForPrefetch();
     // Sprites cached, and pictures decoded ahead that are not textures yet.
+    // Frame thread, once a frame: makes textures of pictures decoded ahead for a scene that is
+    // still loading, for about `budgetMs`, so that building the scene finds them ready and no
+    // single frame uploads them all.
+    static void UploadReady(double budgetMs);
     static size_t cachedPictureCount();
     static size_t readyPictureCount();
     static void Clear();

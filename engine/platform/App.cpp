@@ -59,6 +59,11 @@ int64_t NowNs() {
 App::App() : native_(std::make_unique<Native>()) {}
 App::~App() { Shutdown(); }
 
+namespace {
+// Frame time given each frame to making textures of pictures decoded ahead for a scene.
+constexpr double kUploadBudgetMs = 3;
+}  // namespace
+
 bool App::Init(const AppConfig& config) {
     config_ = config;
 #if defined(__GLIBC__)
@@ -254,6 +259,7 @@ void App::Frame(float seconds) {
 
     World::EndOfFrame();
     World::FlushDestroyed();
+    Resources::UploadReady(kUploadBudgetMs);
     Mixer::Update(Time::unscaledDeltaTime());
     Prefs::Flush();
     Input::BeginFrame();

@@ -72,6 +72,29 @@ TEST(ResourcesTest, PrefetchDecodesWhatTheFileItsTemplatesAndTheWindowsName) {
     }
 }
 
+// While a scene loads, the frame thread turns what was decoded ahead into textures a few at a
+// time, so building the scene finds them made.
+TEST(ResourcesTest, PicturesDecodedAheadBecomeTexturesWithinEachFramesBudget) {
+    Harness h;
+    Json home;
+    std::string error;
+    ASSERT_TRUE(scenefile::ReadJsonFile(Assets::Find("Scenes/Home", {".json"}), home, error)) << error;
+    Resources::PrefetchPictures(home);
+    const size_t ready = Resources::readyPictureCount();
+    ASSERT_GT(ready, 1u);
+    Resources::UploadReady(0);
+    EXPECT_EQ(Resources::readyPictureCount(), ready - 1) << "a budget of nothing still makes one";
+    const size_t textures = Resources::cachedPictureCount();
+    Resources::UploadReady(1e6);
+    EXPECT_EQ(Resources::readyPictureCount(), 0u);
+    EXPECT_EQ(Resources::cachedPictureCount(), textures + ready - 1);
+    const int before = Rasterised();
+    EXPECT_NE(Resources::LoadSprite("Art/Home/title"), nullptr);
+    EXPECT_EQ(Resources::cachedPictureCount(), textures + ready - 1) << "already made";
+    EXPECT_EQ(Rasterised(), before);
+    Resources::UploadReady(1e6);  // nothing left: a no-op
+}
+
 TEST(ResourcesTest, AnAtlasOnACanvasIsRasterisedAtTheSizeTheScreenShows) {
     struct Case {
         int width, height, side;
