@@ -1,0 +1,67 @@
+// Cost of the five characters idling, as ratios measured in the same run.
+//   FiveCharactersIdling: the five character boxes on a canvas, blinking, their animators
+//   running; the whole App::Frame against the same frames with the characters' animators
+//   disabled (the same pictures drawn), and one Animators::Update() on its own.
+//   Counters: frame_ms and baseline_ms per frame, ratio (animating / still), update_us
+//   (the animators' step) and update_share (update_us against the still frame).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "characters/Character.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Template.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Canvas.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kFrames = 240;
+
+template <class F>
+double MsPer(F&& step, int count) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < count; ++i) step();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / count;
+}
+
+void BM_FiveCharactersIdling(benchmark::State& state) {
+    engine::Harness h;
+    engine::Object* canvas = engine::Object::Create("Characters");
+    canvas->transform.isRect = true;
+    canvas->AddComponent<engine::Canvas>();
+    std::vector<engine::Animator*> animators;
+    for (int kind = 0; kind < 5; ++kind) {
+        const engine::Template t = engine::Template::Load("Prefabs/Characters/characterBox_" + std::to_string(kind));
+        if (!t) return state.SkipWithError("a character template is missing");
+        engine::Object* box = engine::Object::Instantiate(*t.root(), canvas);
+        box->transform.anchoredPosition = {float(kind - 2) * 90.f, 0};
+        for (Character* c : box->GetComponentsInChildren<Character>()) c->Idol();
+        for (engine::Animator* a : box->GetComponentsInChildren<engine::Animator>()) animators.push_back(a);
+    }
+    h.Frames(5);
+    auto enable = [&](bool on) {
+        for (engine::Animator* a : animators) a->SetEnabled(on);
+    };
+    double animating = 0, still = 0, update = 0;
+    for (auto _ : state) {
+        enable(true);
+        animating = MsPer([&] { h.Frames(1); }, kFrames);
+        update = MsPer([] { engine::Animators::Update(); }, kFrames);
+        enable(false);
+        still = MsPer([&] { h.Frames(1); }, kFrames);
+        state.SetIterationTime(animating * kFrames / 1000.0);
+    }
+    state.counters["frame_ms"] = animating;
+    state.counters["baseline_ms"] = still;
+    state.counters["ratio"] = animating / still;
+    state.counters["update_us"] = update * 1000;
+    state.counters["update_share"] = update / still;
+}
+BENCHMARK(BM_FiveCharactersIdling)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
