@@ -138,7 +138,15 @@ void scenefile::ApplySpec(Object& target, const Json& spec, LoadContext& ctx) {
         tr.SetLocalPosition(v);
     }
     ReadMember(spec, "scale", tr.localScale, ctx);
-    ReadMember(spec, "rotation", tr.localRotation, ctx);
+    if (auto r = spec.find("rotation"); r != spec.end() && r->is_array()) {
+        // [x, y, z] in degrees: z turns in the plane, y mirrors through cos(y); x is not drawn.
+        Vec3 euler{0, tr.localEulerY, tr.localRotation};
+        ReadMember(spec, "rotation", euler, ctx);
+        tr.localEulerY = euler.y;
+        tr.localRotation = euler.z;
+    } else {
+        ReadMember(spec, "rotation", tr.localRotation, ctx);
+    }
 
     for (const Json& c : ListMember(spec, "components", ctx)) {
         std::string type;

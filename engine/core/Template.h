@@ -5,7 +5,7 @@
 //   { "name": "Panel", "tag": "Untagged", "active": true,
 //     "rect": { "anchorMin": [0,0], "anchorMax": [1,1], "pivot": [0.5,0.5],
 //               "anchoredPosition": [0,0], "sizeDelta": [0,0] },      // or "position": [x,y,z]
-//     "scale": [1,1,1], "rotation": 0,
+//     "scale": [1,1,1], "rotation": 0,        // degrees about z, or [x, y, z] (Transform.h)
 //     "components": [ { "type": "Image", "sprite": "Art/Home/background", "enabled": true } ],
 //     "children": [ ... ],
 //     "template": "Prefabs/Button" }   // start from another template, then apply what is given;

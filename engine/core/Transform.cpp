@@ -3,12 +3,14 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 void Transform::CopyValuesFrom(const Transform& o) {
     localScale = o.localScale;
     localRotation = o.localRotation;
+    localEulerY = o.localEulerY;
     isRect = o.isRect;
     anchorMin = o.anchorMin;
     anchorMax = o.anchorMax;
@@ -61,7 +63,14 @@ void Transform::SetLocalPosition(Vec3 p) {
 }
 
 Affine Transform::LocalMatrix() const {
-    return Affine::TRS(localPosition().xy(), localRotation, {localScale.x, localScale.y});
+    Affine m = Affine::TRS(localPosition().xy(), localRotation, {localScale.x, localScale.y});
+    if (localEulerY != 0) {
+        // The y rotation comes after the z one: it scales the rows' x parts, not the columns.
+        const float c = std::cos(localEulerY * 3.14159265358979f / 180.f);
+        m.a *= c;
+        m.c *= c;
+    }
+    return m;
 }
 
 Affine Transform::WorldMatrix() const {

@@ -25,6 +25,9 @@ public:
     void SetPosition(Vec3 world);
     Vec3 localScale = Vec3::One();
     float localRotation = 0;  // degrees, counter-clockwise about z
+    // Degrees about y, seen orthographically: the local x axis is scaled by cos(localEulerY)
+    // after the z rotation, so 180 draws (and hits) as a horizontal mirror.
+    float localEulerY = 0;
 
     Affine LocalMatrix() const;
     Affine WorldMatrix() const;

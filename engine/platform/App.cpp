@@ -22,6 +22,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/io/Http.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
@@ -238,6 +239,7 @@ void App::Frame(float seconds) {
     World::Update();
     Tweens::Update();
     Animators::Update();
+    Particles::Update();
     Physics2D::Step();
     World::LateUpdate();
     clock.Lap(FramePhase::Update);

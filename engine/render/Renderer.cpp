@@ -97,6 +97,10 @@ bool Renderer::CopyRect(const Texture* texture, const Vec2 c[4], const Vec2 uv[4
 void Renderer::DrawQuad(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
     // The software device blits upright rectangles several times faster than it fills triangles.
     if (software_ && CopyRect(texture, corners, uvs, color)) return;
+    DrawQuadInBatch(texture, corners, uvs, color);
+}
+
+void Renderer::DrawQuadInBatch(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
     // Geometry reaching far outside the target is clipped here: the software device
     // mis-handles it, and what cannot be seen costs nothing to skip.
     const float w = float(outputWidth_), h = float(outputHeight_);

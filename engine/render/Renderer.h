@@ -34,6 +34,9 @@ public:
     // Corners in screen pixels (origin top-left) and texture coordinates, in the order
     // bottom-left, top-left, top-right, bottom-right. A null texture draws plain colour.
     void DrawQuad(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color);
+    // The same, always as geometry: consecutive calls with one texture go out as one batch,
+    // on the software device too. Corners may come in either winding (a mirrored quad).
+    void DrawQuadInBatch(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color);
     // Sends what is queued.
     void Flush();
     void Present();

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/PolygonClip.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WorldRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -17,19 +18,26 @@ namespace {
 std::vector<Ref<Graphic>> g_hitOrder;
 int g_drawn = 0;
 
+// A canvas, or a world renderer outside every canvas (drawn by the main camera).
 struct Layer {
     Canvas* canvas;
+    const WorldRenderer* world;
     int order;
     bool overlay;
     int sequence;
 };
 
-void FindLayers(Object* o, std::vector<Layer>& out, int& seq) {
+void FindLayers(Object* o, std::vector<Layer>& out, int& seq, bool inCanvas) {
     if (!o->activeSelf() || o->IsPendingDestroy()) return;
-    if (Canvas* c = o->GetComponent<Canvas>(); c && c->enabled() && (c->isRootCanvas() || c->overrideSorting)) {
-        out.push_back({c, c->sortingOrder, c->drawingCamera() == nullptr, seq++});
-    }
-    for (const auto& child : o->children()) FindLayers(child.get(), out, seq);
+    Canvas* c = o->GetComponent<Canvas>();
+    if (c && !c->enabled()) c = nullptr;
+    if (c && (c->isRootCanvas() || c->overrideSorting))
+        out.push_back({c, nullptr, c->sortingOrder, c->drawingCamera() == nullptr, seq++});
+    inCanvas = inCanvas || c;
+    if (!inCanvas)
+        for (const WorldRenderer* w : o->GetComponents<WorldRenderer>())
+            if (w->enabled()) out.push_back({nullptr, w, w->sortingOrder, false, seq++});
+    for (const auto& child : o->children()) FindLayers(child.get(), out, seq, inCanvas);
 }
 
 std::vector<DrawList::Quad> g_clipped;  // scratch for one graphic's cut quads
@@ -52,6 +60,52 @@ bool ApplyMask(const Object* o, const Canvas* canvas, bool clipped, Rect& clip) 
     return false;
 }
 
+// Quads of a world renderer under a canvas: in canvas units, faded and cut like graphics.
+class CanvasSink : public QuadSink {
+public:
+    CanvasSink(DrawList& list, Renderer& r, const Rect* clip) : list_(list), r_(r), clip_(clip) {}
+    void Add(const Texture* texture, const Vec2 worldCorners[4], const Vec2 uvs[4], Color color,
+             bool batched) override {
+        list_.quads.clear();
+        list_.Add(texture, worldCorners, uvs, color);
+        if (clip_) {
+            g_clipped.clear();
+            ClipQuad(list_.quads.front(), *clip_, g_clipped);
+            list_.quads.swap(g_clipped);
+        }
+        for (const auto& q : list_.quads) {
+            if (batched)
+                r_.DrawQuadInBatch(q.texture, q.corners, q.uvs, q.color);
+            else
+                r_.DrawQuad(q.texture, q.corners, q.uvs, q.color);
+        }
+    }
+
+private:
+    DrawList& list_;
+    Renderer& r_;
+    const Rect* clip_;
+};
+
+// Quads of a world renderer in the world pass.
+class CameraSink : public QuadSink {
+public:
+    CameraSink(const Camera& camera, Renderer& r) : camera_(camera), r_(r) {}
+    void Add(const Texture* texture, const Vec2 worldCorners[4], const Vec2 uvs[4], Color color,
+             bool batched) override {
+        Vec2 screen[4];
+        for (int i = 0; i < 4; ++i) screen[i] = camera_.WorldToScreen(worldCorners[i]);
+        if (batched)
+            r_.DrawQuadInBatch(texture, screen, uvs, color);
+        else
+            r_.DrawQuad(texture, screen, uvs, color);
+    }
+
+private:
+    const Camera& camera_;
+    Renderer& r_;
+};
+
 void DrawTree(Object* o, DrawList& list, Renderer& r, std::vector<Ref<Graphic>>& hits, bool top, const Rect* clip) {
     if (!o->activeSelf() || o->IsPendingDestroy()) return;
     if (!top)
@@ -64,6 +118,12 @@ void DrawTree(Object* o, DrawList& list, Renderer& r, std::vector<Ref<Graphic>>&
             blocks = blocks && g->blocksRaycasts;
         }
     for (const auto& comp : o->components()) {
+        if (auto* w = dynamic_cast<WorldRenderer*>(comp.get())) {
+            if (!w->enabled()) continue;
+            CanvasSink sink(list, r, clip);
+            w->Draw(sink);
+            continue;
+        }
         auto* g = dynamic_cast<Graphic*>(comp.get());
         if (!g || !g->enabled()) continue;
         list.quads.clear();
@@ -116,15 +176,22 @@ void UIRenderer::Render(Renderer& renderer) {
     std::vector<Layer> layers;
     int seq = 0;
     for (int i = 0; i < SceneManager::sceneCount(); ++i)
-        for (Object* root : SceneManager::GetSceneAt(i)->GetRootObjects()) FindLayers(root, layers, seq);
-    for (Object* root : SceneManager::PersistentScene()->GetRootObjects()) FindLayers(root, layers, seq);
+        for (Object* root : SceneManager::GetSceneAt(i)->GetRootObjects()) FindLayers(root, layers, seq, false);
+    for (Object* root : SceneManager::PersistentScene()->GetRootObjects()) FindLayers(root, layers, seq, false);
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
         if (a.overlay != b.overlay) return !a.overlay;
         return a.order < b.order;
     });
     std::vector<Ref<Graphic>> hits;
     g_drawn = 0;
+    const Camera* camera = Camera::main();
     for (const Layer& layer : layers) {
+        if (layer.world) {
+            if (!camera) continue;
+            CameraSink sink(*camera, renderer);
+            layer.world->Draw(sink);
+            continue;
+        }
         DrawList list;
         list.canvas = layer.canvas;
         float alpha = 1;

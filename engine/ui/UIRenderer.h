@@ -1,7 +1,10 @@
-// Draws every canvas: camera-drawn canvases first, then overlays, each group by sorting
-// order (ties keep scene order), each canvas in hierarchy order. The same order, reversed,
-// is the order in which pointers hit graphics. Below an enabled RectMask2D, quads are cut
-// to the mask's rectangle on screen, and so are the areas where pointers hit.
+// Draws every canvas: camera-drawn canvases and the world pass first, then overlays, each
+// group by sorting order (ties keep scene order), each canvas in hierarchy order. The world
+// pass is the world renderers outside canvases (engine/render/WorldRenderer.h), each a layer
+// of its own; under a canvas they draw in their hierarchy place and take no pointers. The
+// graphics' order, reversed, is the order in which pointers hit them. Below an enabled
+// RectMask2D, quads are cut to the mask's rectangle on screen, and so are the areas where
+// pointers hit.
 #pragma once
 #include <vector>
 
