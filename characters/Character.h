@@ -1,80 +1,8 @@
-// A character drawn with UI images: picks its reactions on the animator, swaps its eye and
-// mouth frames (the clips call SetMouthFrame, SetEyesFrame and NodeHead by name), blinks at a
-// random interval and wiggles by a fixed rotation sequence.
-//
-// Frames are looked up in characterAnimationAtlas as "{index:02}_eyes_{n:02}.png" and
-// "{index:02}_mouth_{n:02}.png". A frame the atlas lacks is logged and the part keeps its picture.
+// A character drawn with UI images (see CharacterFace.h): frame swaps resize the part to its
+// sprite and move its pivot to the sprite's.
 #pragma once
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "characters/CharacterFace.h"
 
-#include "engine/anim/Animator.h"
-#include "engine/anim/Tween.h"
-#include "engine/core/Fields.h"
-#include "engine/ui/Graphic.h"
-
-class Character : public engine::Component {
+class Character : public CharacterFace<engine::Image> {
     ENGINE_COMPONENT(Character)
-public:
-    engine::Ref<engine::Image> mouth;
-    engine::Ref<engine::Image> eyes;
-    engine::SpriteAtlasPtr characterAnimationAtlas;
-    int32_t characterIndex = 0;
-    engine::Ref<engine::Animator> animator;  // taken from this object at start
-    std::vector<int16_t> tintScaleSequence{-1, 1, 0, -1, 1, 0};
-    int32_t tilt = 0;  // degrees of the current wiggle
-    template <class V>
-    void Fields(V& v) {
-        v("mouth", mouth);
-        v("eyes", eyes);
-        v("characterAnimationAtlas", characterAnimationAtlas);
-        v("characterIndex", characterIndex);
-        v("animator", animator);
-        v("tintScaleSequence", tintScaleSequence);
-        v("tilt", tilt);
-    }
-
-    // Reactions: each sets its trigger and returns the number of clips the animator plays at
-    // the call (the old state's, as the animator switches on its next update), as seconds to wait.
-    float Talking();
-    float Unique();  // the Girl also wiggles by 1 degree
-    float Yuck();
-    float Thrilled();  // wiggles by 4 degrees
-    float Yawn();
-
-    // At rest: a random smile, then blinking.
-    void Idol();
-    void Smile();
-    void StartBlinking();
-
-    // Rotates the character (world z) to tilt × tintScaleSequence[index] over 0.1 s, then
-    // goes on with index + 1; past the sequence's end it does nothing.
-    void RotateAnim(int index);
-    // Starts a wiggle of amplitude `tilt` degrees: -tilt, tilt, 0, -tilt, tilt, 0.
-    void NodeHead(int tilt);
-    void SetMouthFrame(int frame);
-    void SetEyesFrame(int frame);
-
-    // The frame names above, for a kind and a frame number.
-    static std::string EyesFrameName(int characterIndex, int frame);
-    static std::string MouthFrameName(int characterIndex, int frame);
-    // The smile mouth frames of a kind, as two-digit texts; empty for an unknown kind.
-    static std::vector<std::string> SmileFrames(int characterIndex);
-
-    // "Talking", "Unique", "Yuck", "Thrilled", "Yawn", "Idol", "Smile", "StartBlinking",
-    // and "RotateAnim(n)", "NodeHead(n)", "SetMouthFrame(n)", "SetEyesFrame(n)".
-    bool HandleMessage(std::string_view operation) override;
-
-protected:
-    void Start() override;
-
-private:
-    // The animator of this object, also before Start.
-    engine::Animator* FindAnimator();
-    float React(const char* trigger);
-    // Shows the named frame of the atlas on `part`, at its native size and pivot.
-    void ShowFrame(engine::Ref<engine::Image>& part, const char* partName, const std::string& frameName);
-
-    engine::TweenHandle rotation_;
 };

@@ -1,0 +1,3 @@
+#include "characters/CharacterSpriteRenderer.h"
+
+ENGINE_REGISTER_COMPONENT(CharacterSpriteRenderer);
