@@ -1,9 +1,9 @@
 // Cost of the five characters idling, as ratios measured in the same run.
 //   FiveCharactersIdling: the five character boxes on a canvas, blinking, their animators
-//   running; the whole App::Frame against the same frames with the characters' animators
-//   disabled (the same pictures drawn), and one Animators::Update() on its own.
-//   Counters: frame_ms and baseline_ms per frame, ratio (animating / still), update_us
-//   (the animators' step) and update_share (update_us against the still frame).
+//   running; the whole App::Frame against the same scene's frames before the characters came
+//   (empty_ms, ratio_vs_empty), against the same frames with the characters' animators
+//   disabled, the same pictures drawn (still_ms, ratio_vs_still), and one Animators::Update()
+//   on its own (update_us, and update_share of the still frame).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,6 +34,8 @@ void BM_FiveCharactersIdling(benchmark::State& state) {
     engine::Object* canvas = engine::Object::Create("Characters");
     canvas->transform.isRect = true;
     canvas->AddComponent<engine::Canvas>();
+    h.Frames(5);
+    const double empty = MsPer([&] { h.Frames(1); }, kFrames);
     std::vector<engine::Animator*> animators;
     for (int kind = 0; kind < 5; ++kind) {
         const engine::Template t = engine::Template::Load("Prefabs/Characters/characterBox_" + std::to_string(kind));
@@ -57,8 +59,10 @@ void BM_FiveCharactersIdling(benchmark::State& state) {
         state.SetIterationTime(animating * kFrames / 1000.0);
     }
     state.counters["frame_ms"] = animating;
-    state.counters["baseline_ms"] = still;
-    state.counters["ratio"] = animating / still;
+    state.counters["empty_ms"] = empty;
+    state.counters["still_ms"] = still;
+    state.counters["ratio_vs_empty"] = animating / empty;
+    state.counters["ratio_vs_still"] = animating / still;
     state.counters["update_us"] = update * 1000;
     state.counters["update_share"] = update / still;
 }
