@@ -70,14 +70,14 @@ std::vector<std::string> CharacterFace<Part>::SmileFrames(int characterIndex) {
 
 template <class Part>
 void CharacterFace<Part>::Start() {
-    animator = object()->GetComponent<Animator>();
+    animator = object()->template GetComponent<Animator>();
     ShowFrame(eyes, "eyes", EyesFrameName(characterIndex, 0));
     ShowFrame(mouth, "mouth", MouthFrameName(characterIndex, 0));
 }
 
 template <class Part>
 Animator* CharacterFace<Part>::FindAnimator() {
-    if (!animator) animator = object()->GetComponent<Animator>();
+    if (!animator) animator = object()->template GetComponent<Animator>();
     return animator.get();
 }
 
