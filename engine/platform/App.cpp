@@ -34,6 +34,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlyphCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -139,6 +140,7 @@ bool App::Init(const AppConfig& config) {
     SceneManager::SetPrefetchHook([](const Json& data) { Resources::PrefetchPictures(data); });
     SceneManager::LoadBuildList();
     SceneManager::SetWaitForLoads(config.fixedStep > 0);
+    GlyphAtlas::SetWaitForGlyphs(config.fixedStep > 0);
     Device::SetQuitHandler([this] { quit_ = true; });
     current_ = this;
     initialised_ = true;

@@ -4,9 +4,12 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 #include <string>
 #include <tuple>
+
+#include "engine/render/GlyphRasteriser.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -20,6 +23,9 @@ using FaceKey = std::tuple<std::string, long, int, int>;  // file, face index, p
 std::map<FaceKey, std::unique_ptr<SizedFace>> g_faces;
 std::set<std::string> g_unopenable;  // files already reported
 std::weak_ptr<GlyphAtlas> g_atlas;
+bool g_waitForGlyphs = false;
+// Opening and closing faces touch the rasteriser's shared state; drawing with a face does not.
+std::mutex g_openMutex;
 
 bool StartTtf() {
     if (TTF_WasInit()) return true;
@@ -34,7 +40,27 @@ int TtfStyle(FontStyle s) {
     return (int(s) & int(FontStyle::Bold) ? TTF_STYLE_BOLD : 0) | (int(s) & int(FontStyle::Italic) ? TTF_STYLE_ITALIC : 0);
 }
 
+GlyphImage PendingImage() {
+    GlyphImage image;
+    image.pending = true;
+    return image;
+}
+
 }  // namespace
+
+TTF_Font* SizedFace::OpenNative(const Font::Face& face, int pixelSize, int ttfStyle) {
+    std::lock_guard lock(g_openMutex);
+    TTF_Font* native = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    if (!native) return nullptr;
+    TTF_SetFontStyle(native, ttfStyle);
+    TTF_SetFontKerning(native, 1);
+    return native;
+}
+
+void SizedFace::CloseNative(TTF_Font* native) {
+    std::lock_guard lock(g_openMutex);
+    if (native && TTF_WasInit()) TTF_CloseFont(native);
+}
 
 SizedFace* SizedFace::Get(const Font& font, int pixelSize, FontStyle style) {
     FontStyle synthesised = FontStyle::Normal;
@@ -43,16 +69,14 @@ SizedFace* SizedFace::Get(const Font& font, int pixelSize, FontStyle style) {
     FaceKey key{face.file, face.index, pixelSize, ttfStyle};
     if (auto it = g_faces.find(key); it != g_faces.end()) return it->second.get();
     if (!StartTtf()) return nullptr;
-    TTF_Font* native = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    TTF_Font* native = OpenNative(face, pixelSize, ttfStyle);
     if (!native) {
         if (g_unopenable.insert(face.file).second)
             Log::Error("The font file [" + face.file + "] of [" + font.path() + "] couldn't be opened: " + TTF_GetError());
         g_faces[key] = nullptr;
         return nullptr;
     }
-    TTF_SetFontStyle(native, ttfStyle);
-    TTF_SetFontKerning(native, 1);
-    auto made = std::make_unique<SizedFace>(native, pixelSize);
+    auto made = std::make_unique<SizedFace>(native, pixelSize, face, ttfStyle);
     made->metrics_ = {TTF_FontAscent(native), TTF_FontDescent(native), TTF_FontLineSkip(native)};
     return (g_faces[key] = std::move(made)).get();
 }
@@ -65,7 +89,7 @@ int SizedFace::openCount() {
 
 SizedFace::~SizedFace() {
     // Faces live as long as the program; at exit the rasteriser may already be gone.
-    if (native_ && TTF_WasInit()) TTF_CloseFont(native_);
+    CloseNative(native_);
 }
 
 const SizedFace::CharInfo& SizedFace::Info(char32_t c) const {
@@ -150,70 +174,70 @@ void GlyphAtlas::StartOver() {
     ++generation_;
 }
 
+void GlyphAtlas::SetWaitForGlyphs(bool wait) { g_waitForGlyphs = wait; }
+
+void GlyphAtlas::NewFrame() {
+    const int64_t frame = Time::frameCount();
+    if (frame == frame_) return;
+    frame_ = frame;
+    rasterisedThisFrame_ = 0;
+    if (!retired_.empty() && retiredFrame_ != frame) retired_.clear();
+}
+
 GlyphImage GlyphAtlas::Get(SizedFace& face, char32_t c) {
-    if (!retired_.empty() && retiredFrame_ != Time::frameCount()) retired_.clear();
+    NewFrame();
     if (auto it = glyphs_.find({&face, c}); it != glyphs_.end()) return it->second;
     if (!Renderer::Current()) return {};  // nothing to draw into; measuring needs no pictures
-    GlyphImage image = Rasterise(face, c);
+    if (pending_.count({&face, c})) return PendingImage();
+    if (!g_waitForGlyphs && rasterisedThisFrame_ >= kFrameRasterBudget) {
+        if (!worker_) worker_ = std::make_unique<GlyphRasteriser>();
+        worker_->Request(face, c);
+        pending_.insert({&face, c});
+        return PendingImage();
+    }
+    ++rasterisedThisFrame_;
+    ++rasterisedHere_;
+    GlyphImage image = Pack(RenderBitmap(face.native(), c, face.metrics().ascent));
     glyphs_[{&face, c}] = image;
     return image;
 }
 
-GlyphImage GlyphAtlas::Rasterise(SizedFace& face, char32_t c) {
-    GlyphImage image;
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face.native(), Uint32(c), SDL_Color{255, 255, 255, 255});
-    if (!rendered) return image;
-    SDL_Surface* s = rendered;
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(rendered);
-        if (!s) return image;
+void GlyphAtlas::Pump() {
+    NewFrame();
+    if (!worker_ || pumpedFrame_ == frame_) return;
+    pumpedFrame_ = frame_;
+    for (auto& done : worker_->TakeFinished(kFramePackBudget)) {
+        pending_.erase({done.face, done.c});
+        glyphs_[{done.face, done.c}] = Pack(done.bitmap);
+        ++arrivals_;
     }
-    // The rasteriser draws into a box as tall as the line, baseline at `ascent`, its left
-    // edge at the glyph's left bearing when that is negative and at the pen otherwise.
-    // Only the inked part goes into the atlas.
-    SDL_LockSurface(s);
-    int l = s->w, r = -1, t = s->h, b = -1;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if (row[x] >> 24) {
-                l = std::min(l, x), r = std::max(r, x);
-                t = std::min(t, y), b = std::max(b, y);
-            }
-    }
-    if (r < 0) {
-        SDL_UnlockSurface(s);
-        SDL_FreeSurface(s);
-        return image;
-    }
-    int minx = 0, maxx, miny, maxy, advance;
-    TTF_GlyphMetrics32(face.native(), Uint32(c), &minx, &maxx, &miny, &maxy, &advance);
-    image.width = r - l + 1;
-    image.height = b - t + 1;
-    image.left = std::min(0, minx) + l;
-    image.top = face.metrics().ascent - t;
+}
 
-    // A transparent border of one pixel keeps neighbours from bleeding in under filtering.
+void GlyphAtlas::FinishPending() {
+    if (!worker_) return;
+    while (!pending_.empty())
+        for (auto& done : worker_->TakeFinished(0, true)) {
+            pending_.erase({done.face, done.c});
+            glyphs_[{done.face, done.c}] = Pack(done.bitmap);
+            ++arrivals_;
+        }
+}
+
+GlyphImage GlyphAtlas::Pack(const GlyphBitmap& bitmap) {
+    GlyphImage image;
+    if (bitmap.pixels.empty()) return image;
+    image.width = bitmap.width;
+    image.height = bitmap.height;
+    image.left = bitmap.left;
+    image.top = bitmap.top;
     const int w = image.width + 2, h = image.height + 2;
     int page = 0, ax = 0, ay = 0;
     const bool fits = w <= kPageSize && h <= kPageSize;
     if (!fits) Log::Warning("A glyph of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is too large to draw");
-    if (!fits || !Allocate(w, h, page, ax, ay)) {
-        SDL_UnlockSurface(s);
-        SDL_FreeSurface(s);
-        return image;
-    }
-    std::vector<Uint32> pixels(size_t(w) * size_t(h), 0);
-    for (int y = 0; y < image.height; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (t + y) * s->pitch);
-        std::copy(row + l, row + l + image.width, pixels.begin() + (y + 1) * w + 1);
-    }
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
+    if (!fits || !Allocate(w, h, page, ax, ay)) return image;
     const SDL_Rect area{ax, ay, w, h};
     Texture* texture = pages_[size_t(page)].texture.get();
-    if (SDL_UpdateTexture(texture->native(), &area, pixels.data(), w * 4) != 0) {
+    if (SDL_UpdateTexture(texture->native(), &area, bitmap.pixels.data(), w * 4) != 0) {
         Log::Error(std::string("Glyphs couldn't be uploaded: ") + SDL_GetError());
         return image;
     }

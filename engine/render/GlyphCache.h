@@ -10,10 +10,17 @@
 // destroyed before the renderer is. When the pages are full the atlas starts over: it bumps
 // its generation, and pages already drawn from this frame stay alive until the next one.
 //
-// Main thread only.
+// New glyphs are rasterised on a worker thread with faces of its own (a face must not be
+// shared between threads); the frame thread copies finished ones into the pages, a few per
+// frame. A glyph still on its way reads as pending, and the text asks again next frame. With
+// waiting on (a fixed time step: tests, headless runs) every glyph is ready when asked for.
+//
+// Main thread only, but for the worker it starts.
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
+#include <string>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -40,8 +47,12 @@ public:
     static SizedFace* Get(const Font& font, int pixelSize, FontStyle style);
     // Faces opened so far.
     static int openCount();
+    // Opens and closes a native face for another thread's own use; null when it cannot be opened.
+    static _TTF_Font* OpenNative(const Font::Face& face, int pixelSize, int ttfStyle);
+    static void CloseNative(_TTF_Font* native);
 
-    SizedFace(_TTF_Font* native, int pixelSize) : native_(native), pixelSize_(pixelSize) {}
+    SizedFace(_TTF_Font* native, int pixelSize, Font::Face source, int ttfStyle)
+        : native_(native), pixelSize_(pixelSize), source_(std::move(source)), ttfStyle_(ttfStyle) {}
     SizedFace(const SizedFace&) = delete;
     SizedFace& operator=(const SizedFace&) = delete;
     ~SizedFace();
@@ -55,6 +66,9 @@ public:
     const FaceMetrics& metrics() const { return metrics_; }
     int pixelSize() const { return pixelSize_; }
     _TTF_Font* native() const { return native_; }
+    // What it was opened from, so that another thread can open the same face.
+    const Font::Face& source() const { return source_; }
+    int ttfStyle() const { return ttfStyle_; }
 
 private:
     struct CharInfo {
@@ -64,6 +78,8 @@ private:
     const CharInfo& Info(char32_t c) const;
     _TTF_Font* native_;
     int pixelSize_;
+    Font::Face source_;
+    int ttfStyle_;
     FaceMetrics metrics_;
     mutable std::unordered_map<char32_t, CharInfo> chars_;
 };
@@ -74,25 +90,44 @@ struct GlyphImage {
     Vec2 uv0, uv1;                     // top-left and bottom-right, in texture coordinates
     int left = 0, top = 0;             // picture's offset from the pen: rightwards, and up from the baseline
     int width = 0, height = 0;         // pixels
+    bool pending = false;              // being rasterised: ask again next frame
 };
+
+class GlyphRasteriser;
+struct GlyphBitmap;
 
 class GlyphAtlas {
 public:
     // The shared atlas, created when nobody holds it.
     static std::shared_ptr<GlyphAtlas> Acquire();
     static constexpr int kPageSize = 1024, kMaxPages = 4;
+    // Glyphs a frame may rasterise on the frame thread, and finished ones it copies in.
+    static constexpr int kFrameRasterBudget = 4, kFramePackBudget = 48;
+    // On: every glyph is rasterised when first asked for, so frames are reproducible.
+    static void SetWaitForGlyphs(bool wait);
 
     GlyphAtlas() = default;
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
     ~GlyphAtlas();
 
-    // The picture of `c` in `face`, rasterised on first use. Its texture stays valid while the
-    // generation is unchanged, and until the next frame after it changes.
+    // The picture of `c` in `face`, rasterised on first use (or `pending` while the worker
+    // draws it). Its texture stays valid while the generation is unchanged, and until the
+    // next frame after it changes.
     GlyphImage Get(SizedFace& face, char32_t c);
+    // Copies in the glyphs the worker has finished, up to the frame's budget; once per frame,
+    // later calls in the same frame do nothing.
+    void Pump();
+    // Waits for every pending glyph and copies them all in.
+    void FinishPending();
     uint32_t generation() const { return generation_; }
+    // Grows by one whenever a pending glyph arrives: a text that waited lays out again.
+    uint64_t arrivals() const { return arrivals_; }
+    int pendingCount() const { return int(pending_.size()); }
     int glyphCount() const { return int(glyphs_.size()); }
     int pageCount() const { return int(pages_.size()); }
+    // Glyphs rasterised on the frame thread so far.
+    int64_t rasterisedHere() const { return rasterisedHere_; }
 
 private:
     struct Shelf {
@@ -106,8 +141,15 @@ private:
     bool Allocate(int w, int h, int& page, int& x, int& y);
     bool AddPage();
     void StartOver();
-    GlyphImage Rasterise(SizedFace& face, char32_t c);
+    void NewFrame();
+    GlyphImage Pack(const GlyphBitmap& bitmap);
 
+    std::unique_ptr<GlyphRasteriser> worker_;
+    std::set<std::pair<const SizedFace*, char32_t>> pending_;
+    int64_t frame_ = -1, pumpedFrame_ = -1;
+    int rasterisedThisFrame_ = 0;
+    int64_t rasterisedHere_ = 0;
+    uint64_t arrivals_ = 0;
     std::map<std::pair<const SizedFace*, char32_t>, GlyphImage> glyphs_;
     std::vector<Page> pages_;
     std::vector<Page> retired_;  // dropped by StartOver, freed once their frame has passed

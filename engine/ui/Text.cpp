@@ -110,6 +110,7 @@ struct Run {
     float unitsPerPixel = 1;
     bool pixelExact = false;
     SizedFace* primary = nullptr;
+    FaceMetrics metrics;  // the primary face's
     std::vector<Item> items;
     std::vector<Line> lines;
     float width = 0, height = 0;
@@ -148,6 +149,20 @@ void BreakParagraph(Run& run, size_t begin, size_t end, bool wrap, float limit) 
     run.lines.push_back({lineStart, end, LineWidth(items, lineStart, end)});
 }
 
+void BreakLines(Run& run, float wrapWidth, bool wrap, float lineSpacing) {
+    const float limit = wrapWidth / run.unitsPerPixel;
+    const bool wrapping = wrap && wrapWidth > 0;
+    size_t begin = 0;
+    for (size_t i = 0; i <= run.items.size(); ++i) {
+        if (i < run.items.size() && run.items[i].c != '\n') continue;
+        BreakParagraph(run, begin, i, wrapping, limit);
+        begin = i + 1;
+    }
+    const FaceMetrics& fm = run.metrics;
+    for (const Line& line : run.lines) run.width = std::max(run.width, float(line.width));
+    run.height = float(fm.ascent - fm.descent) + float(run.lines.size() - 1) * float(fm.lineSkip) * lineSpacing;
+}
+
 Run LayOutAtSize(const std::u32string& text, const Font& font, FontStyle style, int size, float screenScale, float wrapWidth,
            bool wrap, float lineSpacing) {
     Run run;
@@ -156,6 +171,7 @@ Run LayOutAtSize(const std::u32string& text, const Font& font, FontStyle style, 
     run.unitsPerPixel = UnitsPerPixel(size, screenScale, run.pixels, run.pixelExact);
     run.primary = SizedFace::Get(font, run.pixels, style);
     if (!run.primary) return run;
+    run.metrics = run.primary->metrics();
     const FontPtr fallbackFont = Font::Fallback();
     SizedFace* fallback =
         fallbackFont && fallbackFont.get() != &font ? SizedFace::Get(*fallbackFont, run.pixels, style) : nullptr;
@@ -175,17 +191,7 @@ Run LayOutAtSize(const std::u32string& text, const Font& font, FontStyle style, 
         run.items.push_back({c, face, face->Advance(c), kern});
     }
 
-    const float limit = wrapWidth / run.unitsPerPixel;
-    const bool wrapping = wrap && wrapWidth > 0;
-    size_t begin = 0;
-    for (size_t i = 0; i <= run.items.size(); ++i) {
-        if (i < run.items.size() && run.items[i].c != '\n') continue;
-        BreakParagraph(run, begin, i, wrapping, limit);
-        begin = i + 1;
-    }
-    const FaceMetrics& fm = run.primary->metrics();
-    for (const Line& line : run.lines) run.width = std::max(run.width, float(line.width));
-    run.height = float(fm.ascent - fm.descent) + float(run.lines.size() - 1) * float(fm.lineSkip) * lineSpacing;
+    BreakLines(run, wrapWidth, wrap, lineSpacing);
     return run;
 }
 
@@ -219,7 +225,14 @@ struct Text::Layout {
     bool valid = false;
     Key key;
     int fontSize = 0;
+    // Some glyphs were still being rasterised: lay out again once any arrives.
+    bool pending = false;
+    uint64_t arrivals = 0;
+    // What is drawn: the last complete layout. While a new one waits for glyphs the previous
+    // one stays up (its pages are still there when the generation is the same), so a text
+    // never shows half its glyphs.
     bool pixelExact = false;
+    uint32_t glyphsGeneration = 0;
     std::vector<Glyph> glyphs;
 };
 
@@ -261,11 +274,12 @@ std::u32string Text::DecodeUtf8(std::string_view s) {
 Text::Layout& Text::UpdateLayout(float screenScale, bool moving) const {
     if (!layout_) layout_ = std::make_unique<Layout>();
     Layout& L = *layout_;
+    L.atlas->Pump();
     const Rect r = transform().rect();
     Layout::Key key{text,        font.get(), fontSize,  resizeTextMinSize,    resizeTextMaxSize, fontStyle,
                     alignment,   lineSpacing, wrap,     resizeTextForBestFit, r,                 screenScale,
                     L.atlas->generation()};
-    if (L.valid && key == L.key) {
+    if (L.valid && key == L.key && !(L.pending && L.arrivals != L.atlas->arrivals())) {
         lastFontSize_ = L.fontSize;
         return L;
     }
@@ -278,10 +292,19 @@ Text::Layout& Text::UpdateLayout(float screenScale, bool moving) const {
     const int keptSize = L.fontSize;
     L.key = key;
     L.valid = true;
-    L.glyphs.clear();
+    L.pending = false;
+    L.arrivals = L.atlas->arrivals();
+    auto show = [&L](std::vector<Layout::Glyph> glyphs, bool pixelExact) {
+        L.glyphs = std::move(glyphs);
+        L.pixelExact = pixelExact;
+        L.glyphsGeneration = L.atlas->generation();
+    };
     L.fontSize = resizeTextForBestFit ? std::max(resizeTextMinSize, resizeTextMaxSize) : fontSize;
     lastFontSize_ = L.fontSize;
-    if (!font || text.empty()) return L;
+    if (!font || text.empty()) {
+        show({}, false);
+        return L;
+    }
 
     const std::u32string codePoints = DecodeUtf8(text);
     auto layOut = [&](int size) {
@@ -306,13 +329,18 @@ Text::Layout& Text::UpdateLayout(float screenScale, bool moving) const {
             }
         }
     } else {
-        if (fontSize <= 0) return L;
+        if (fontSize <= 0) {
+            show({}, false);
+            return L;
+        }
         run = layOut(fontSize);
     }
     L.fontSize = run.size;
     lastFontSize_ = run.size;
-    L.pixelExact = run.pixelExact;
-    if (!run.primary) return L;
+    if (!run.primary) {
+        show({}, false);
+        return L;
+    }
 
     // Lines go down from the block's top; each line's start and baseline fall on whole raster
     // pixels, so the glyphs keep their spacing exactly.
@@ -324,6 +352,7 @@ Text::Layout& Text::UpdateLayout(float screenScale, bool moving) const {
     const float available = r.width / k;
     const FaceMetrics& fm = run.primary->metrics();
     GlyphAtlas& atlas = *L.atlas;
+    std::vector<Layout::Glyph> glyphs;
     for (size_t n = 0; n < run.lines.size(); ++n) {
         const Line& line = run.lines[n];
         const float baseline = std::round(float(fm.ascent) + float(n) * float(fm.lineSkip) * lineSpacing);
@@ -334,6 +363,7 @@ Text::Layout& Text::UpdateLayout(float screenScale, bool moving) const {
             const Item& it = run.items[i];
             if (i != line.begin) pen += it.kern;
             const GlyphImage image = atlas.Get(*it.face, it.c);
+            L.pending |= image.pending;
             if (image.texture) {
                 Layout::Glyph g;
                 g.x0 = r.x + (x + float(pen + image.left)) * k;
@@ -343,10 +373,15 @@ Text::Layout& Text::UpdateLayout(float screenScale, bool moving) const {
                 g.texture = image.texture;
                 g.uv0 = image.uv0;
                 g.uv1 = image.uv1;
-                L.glyphs.push_back(g);
+                glyphs.push_back(g);
             }
             pen += it.advance;
         }
+    }
+    if (!L.pending) {
+        show(std::move(glyphs), run.pixelExact);
+    } else if (L.glyphsGeneration != atlas.generation()) {
+        show({}, false);
     }
     return L;
 }

@@ -381,6 +381,58 @@ TEST_F(TextTest, GlyphsAreRasterisedOnceAndAtTheSizeTheyHaveOnScreen) {
     }
 }
 
+// Without waiting, new glyphs come from the worker: a few per frame are drawn on the frame
+// thread, the text shows up complete once the rest arrive, and a changed text keeps showing
+// the old one meanwhile.
+TEST_F(TextTest, GlyphsFromTheWorkerArriveAndCompleteTheText) {
+    struct WaitingOff {
+        WaitingOff() { GlyphAtlas::SetWaitForGlyphs(false); }
+        ~WaitingOff() { GlyphAtlas::SetWaitForGlyphs(true); }
+    } waitingOff;
+    std::shared_ptr<GlyphAtlas> atlas = GlyphAtlas::Acquire();
+    FontPtr cjk = Font::Load("Fonts/NotoSansCJKSC-Regular");
+    ASSERT_TRUE(cjk);
+    auto ideographs = [](char32_t first, int n) {
+        std::string s;
+        for (char32_t c = first; c < first + char32_t(n); ++c) s += Utf8(c);
+        return s;
+    };
+    Text* t = Make(ideographs(0x5000, 60), {4000, 400}, cjk);
+    t->fontSize = 37;
+
+    int64_t before = atlas->rasterisedHere();
+    h.Frames(1);
+    EXPECT_TRUE(Draw(t).empty()) << "nothing until every glyph is there";
+    EXPECT_LE(atlas->rasterisedHere() - before, GlyphAtlas::kFrameRasterBudget);
+    EXPECT_GT(atlas->pendingCount(), 0);
+    size_t drawn = 0;
+    for (int frame = 0; frame < 600 && drawn == 0; ++frame) {
+        atlas->FinishPending();  // pending glyphs are still copied in a budget at a time
+        h.Frames(1);
+        drawn = Draw(t).size();
+    }
+    EXPECT_EQ(drawn, 60u);
+    EXPECT_EQ(atlas->pendingCount(), 0);
+
+    // Drawn again, it is the same; changed, the old text stays until the new one is complete.
+    const auto complete = Draw(t);
+    t->text = ideographs(0x5100, 30);
+    before = atlas->rasterisedHere();
+    h.Frames(1);
+    const auto meanwhile = Draw(t);
+    EXPECT_LE(atlas->rasterisedHere() - before, GlyphAtlas::kFrameRasterBudget);
+    ASSERT_EQ(meanwhile.size(), complete.size());
+    EXPECT_EQ(meanwhile.front().uvs[1], complete.front().uvs[1]);
+    atlas->FinishPending();
+    size_t changed = meanwhile.size();
+    for (int frame = 0; frame < 600 && changed != 30; ++frame) {
+        h.Frames(1);
+        changed = Draw(t).size();
+        EXPECT_TRUE(changed == 60 || changed == 30) << "never half a text";
+    }
+    EXPECT_EQ(changed, 30u);
+}
+
 TEST_F(TextTest, AFullAtlasStartsOverAndKeepsDrawing) {
     std::shared_ptr<GlyphAtlas> atlas = GlyphAtlas::Acquire();
     FontPtr cjk = Font::Load("Fonts/NotoSansCJKSC-Regular");
