@@ -200,6 +200,22 @@ bool Fits(const Run& run, const Rect& r) {
     return run.width * run.unitsPerPixel <= r.width + kSlack && run.height * run.unitsPerPixel <= r.height + kSlack;
 }
 
+// A guess at the text laid out at `size`, from a real layout at another size: advances,
+// kerning and line metrics scale nearly linearly with the pixel size, so this opens no face.
+Run PredictAtSize(const Run& measured, int size, float screenScale, float wrapWidth, bool wrap, float lineSpacing) {
+    Run run;
+    run.size = size;
+    run.pixels = RasterSize(float(size) * screenScale);
+    run.unitsPerPixel = UnitsPerPixel(size, screenScale, run.pixels, run.pixelExact);
+    const float f = float(run.pixels) / float(std::max(1, measured.pixels));
+    auto scaled = [f](int v) { return int(std::lround(float(v) * f)); };
+    run.metrics = {scaled(measured.metrics.ascent), scaled(measured.metrics.descent), scaled(measured.metrics.lineSkip)};
+    run.items = measured.items;
+    for (Item& it : run.items) it.advance = scaled(it.advance), it.kern = scaled(it.kern);
+    BreakLines(run, wrapWidth, wrap, lineSpacing);
+    return run;
+}
+
 }  // namespace
 
 struct Text::Layout {
@@ -314,19 +330,25 @@ Text::Layout& Text::UpdateLayout(float screenScale, bool moving) const {
     if (keepFit) {
         run = layOut(keptSize);
     } else if (resizeTextForBestFit) {
-        // The largest size that fits; the smallest allowed one when none does.
-        int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
-        int hi = std::max(1, std::max(resizeTextMinSize, resizeTextMaxSize));
-        run = layOut(lo);
-        while (lo < hi) {
-            const int mid = lo + (hi - lo + 1) / 2;
-            Run trial = layOut(mid);
-            if (Fits(trial, r)) {
-                lo = mid;
-                run = std::move(trial);
-            } else {
-                hi = mid - 1;
+        // The largest size that fits; the smallest allowed one when none does. The search runs
+        // on sizes predicted from one real layout, then real layouts settle the last step.
+        const int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
+        const int hi = std::max(1, std::max(resizeTextMinSize, resizeTextMaxSize));
+        run = layOut(hi);
+        if (!Fits(run, r) && run.primary && lo < hi) {
+            int a = lo, b = hi - 1;
+            while (a < b) {
+                const int mid = a + (b - a + 1) / 2;
+                if (Fits(PredictAtSize(run, mid, screenScale, r.width, wrap, lineSpacing), r)) a = mid;
+                else b = mid - 1;
             }
+            Run guess = layOut(a);
+            if (Fits(guess, r)) {
+                for (Run up; a + 1 < hi && Fits(up = layOut(a + 1), r); ++a) guess = std::move(up);
+            } else {
+                while (a > lo && !Fits(guess = layOut(--a), r)) {}
+            }
+            run = std::move(guess);
         }
     } else {
         if (fontSize <= 0) {

@@ -381,6 +381,57 @@ TEST_F(TextTest, GlyphsAreRasterisedOnceAndAtTheSizeTheyHaveOnScreen) {
     }
 }
 
+// Best fit searches on predicted sizes: it must land where trying every size would.
+TEST_F(TextTest, BestFitFindsTheSizeThatTryingEverySizeFinds) {
+    FontPtr cjk = Font::Load("Fonts/NotoSansCJKSC-Regular");
+    ASSERT_TRUE(cjk);
+    auto bestFit = [&](const char* s, Vec2 size, FontPtr font, bool wrap, float spacing, int min, int max) {
+        Text* t = Make(s, size, font);
+        t->wrap = wrap;
+        t->lineSpacing = spacing;
+        t->resizeTextForBestFit = true;
+        t->resizeTextMinSize = min;
+        t->resizeTextMaxSize = max;
+        Draw(t);
+        t->object()->SetActive(false);
+        return t->lastFontSize();
+    };
+    const struct {
+        const char* text;
+        Vec2 size;
+        bool cjk, wrap;
+        float spacing;
+        int min, max;
+    } cases[] = {
+        {"Mix the flour with the sugar, then add the eggs and the milk", {300, 120}, false, true, 1, 10, 60},
+        {"Rate us on the store", {200, 60}, false, false, 1, 8, 50},
+        {"Ask a grown-up\nfor help\nwith the oven", {400, 200}, false, true, 1.5f, 10, 80},
+        {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", {260, 260}, false, true, 1, 10, 70},
+        {"\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE8\x9B\x8B\xE7\xB3\x95\xE5\xBE\x88\xE5\xA5\xBD\xE5\x90\x83", {250, 150}, true, true, 1, 10, 70},
+        {"Hi", {300, 120}, false, true, 1, 10, 60},
+        {"Mix the flour with the sugar", {40, 20}, false, true, 1, 14, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FontPtr font = c.cjk ? cjk : latin;
+        // A range of two sizes answers whether its larger one fits.
+        int expected = c.min;
+        for (int k = c.max; k > c.min; --k)
+            if (bestFit(c.text, c.size, font, c.wrap, c.spacing, k - 1, k) == k) {
+                expected = k;
+                break;
+            }
+        EXPECT_EQ(bestFit(c.text, c.size, font, c.wrap, c.spacing, c.min, c.max), expected);
+    }
+
+    // A face (and the fallback's) is opened per size laid out: a handful, not one per search step.
+    FontPtr italic = FixtureFont("ItalicFit", R"({"file": "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf"})");
+    ASSERT_TRUE(italic);
+    const int faces = SizedFace::openCount();
+    bestFit("Wash your hands before you start baking", {333, 111}, italic, true, 1, 11, 99);
+    EXPECT_LE(SizedFace::openCount() - faces, 2 * 4);
+}
+
 // Without waiting, new glyphs come from the worker: a few per frame are drawn on the frame
 // thread, the text shows up complete once the rest arrive, and a changed text keeps showing
 // the old one meanwhile.
