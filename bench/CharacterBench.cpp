@@ -6,10 +6,10 @@
 //   on its own (update_us, and update_share of the still frame).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "bench/Movers.h"
 #include "characters/Character.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -19,15 +19,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 240;
-
-template <class F>
-double MsPer(F&& step, int count) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < count; ++i) step();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / count;
-}
+using bench::MsPer;
 
 void BM_FiveCharactersIdling(benchmark::State& state) {
     engine::Harness h;

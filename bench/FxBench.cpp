@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/Movers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
@@ -19,28 +20,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 120;
 
-class Orbit : public engine::Component {
-    ENGINE_COMPONENT(Orbit)
-public:
-    engine::Vec2 center;
-    float radius = 0, speed = 0, phase = 0;
-
-protected:
-    void Update() override {
-        const float a = phase + speed * float(engine::Time::time());
-        transform().SetPosition({center.x + radius * std::cos(a), center.y + radius * std::sin(a), 0});
-        transform().localRotation = a * 20;
-    }
-};
 
 template <class F>
 double MsPerFrame(F&& frame, int frames = kFrames) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < frames; ++i) frame();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames;
+    return bench::MsPer(frame, frames);
 }
 
 void BM_ParticleFrame(benchmark::State& state) {
@@ -51,7 +36,7 @@ void BM_ParticleFrame(benchmark::State& state) {
     std::vector<engine::Collider2D*> colliders;
     for (int i = 0; i < 40; ++i) {
         engine::Object* o = engine::Object::Create("Mover");
-        auto* orbit = o->AddComponent<Orbit>();
+        auto* orbit = o->AddComponent<bench::Circler>();
         orbit->center = {engine::Random::Range(-200.f, 200.f), engine::Random::Range(-300.f, 300.f)};
         orbit->radius = engine::Random::Range(20.f, 150.f);
         orbit->speed = engine::Random::Range(0.5f, 3.f);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/Movers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics2d/Physics2D.h"
@@ -17,22 +18,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 120;
 
-class Circler : public engine::Component {
-    ENGINE_COMPONENT(Circler)
-public:
-    engine::Vec2 center;
-    float radius = 0, speed = 0, phase = 0;
-
-protected:
-    void Update() override {
-        const float a = phase + speed * float(engine::Time::time());
-        transform().SetPosition({center.x + radius * std::cos(a), center.y + radius * std::sin(a), 0});
-        transform().localRotation = a * 20;
-    }
-};
 
 class Listener : public engine::Component {
     ENGINE_COMPONENT(Listener)
@@ -47,9 +34,7 @@ protected:
 
 template <class F>
 double MsPerFrame(F&& frame, int frames = kFrames) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < frames; ++i) frame();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames;
+    return bench::MsPer(frame, frames);
 }
 
 void BM_TriggerFrame(benchmark::State& state) {
@@ -57,7 +42,7 @@ void BM_TriggerFrame(benchmark::State& state) {
     std::vector<engine::Collider2D*> colliders;
     for (int i = 0; i < state.range(0); ++i) {
         engine::Object* o = engine::Object::Create("Mover");
-        auto* c = o->AddComponent<Circler>();
+        auto* c = o->AddComponent<bench::Circler>();
         c->center = {engine::Random::Range(-300.f, 300.f), engine::Random::Range(-300.f, 300.f)};
         c->radius = engine::Random::Range(20.f, 150.f);
         c->speed = engine::Random::Range(0.5f, 3.f);

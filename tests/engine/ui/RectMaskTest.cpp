@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRenderer.h"
+#include "../render/RenderTestSupport.h"
 
 using namespace engine;
 
@@ -45,25 +46,8 @@ struct RectMaskTest : ::testing::Test {
         return image;
     }
     // The frame as drawn, read back from a screenshot.
-    struct Picture {
-        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{nullptr, SDL_FreeSurface};
-        Color At(int x, int y) const {
-            const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-            return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
-        }
-    };
-    Picture Shoot() {
-        h.Frames(1);
-        const std::string path = h.dataDir() + "/mask.png";
-        EXPECT_TRUE(h.Screenshot(path));
-        Picture pic;
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            pic.surface.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
-            SDL_FreeSurface(loaded);
-        }
-        EXPECT_TRUE(pic.surface);
-        return pic;
-    }
+    using Picture = rendertest::Picture;
+    Picture Shoot() { return rendertest::Shoot(h); }
 };
 
 ::testing::AssertionResult Looks(Color got, Color want) {
