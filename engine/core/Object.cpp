@@ -94,11 +94,14 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
         }
     const bool wasLive = World::IsLive(this), wasActive = activeInHierarchy();
     const Vec3 worldPos = transform.position();
-    const float worldRot = [this] {
-        float r = 0;
-        for (const Object* o = this; o; o = o->parent_) r += o->transform.localRotation;
-        return r;
-    }();
+    // Turns about z and about y (a mirror at 180) add up along the chain of parents.
+    auto chainSum = [](const Object* from, float Transform::*angle) {
+        float sum = 0;
+        for (const Object* o = from; o; o = o->parent_) sum += o->transform.*angle;
+        return sum;
+    };
+    const float worldRot = chainSum(this, &Transform::localRotation);
+    const float worldY = chainSum(this, &Transform::localEulerY);
     const Vec3 worldScale = transform.lossyScale();
     Scene* oldScene = scene();
     std::unique_ptr<Object> self = DetachFromOwner();
@@ -113,9 +116,8 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
         AttachTo(newParent, std::move(self));
     }
     if (worldPositionStays) {
-        float parentRot = 0;
-        for (const Object* o = parent_; o; o = o->parent_) parentRot += o->transform.localRotation;
-        transform.localRotation = worldRot - parentRot;
+        transform.localRotation = worldRot - chainSum(parent_, &Transform::localRotation);
+        transform.localEulerY = worldY - chainSum(parent_, &Transform::localEulerY);
         const Vec3 ps = parent_ ? parent_->transform.lossyScale() : Vec3::One();
         transform.localScale = {ps.x ? worldScale.x / ps.x : worldScale.x, ps.y ? worldScale.y / ps.y : worldScale.y,
                                 ps.z ? worldScale.z / ps.z : worldScale.z};

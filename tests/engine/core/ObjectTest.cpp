@@ -176,3 +176,28 @@ TEST_F(ObjectTest, RectanglesLayOutInsideTheirParent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjectTest, AReparentedObjectKeepsItsPlaceTurnAndMirrorInTheWorld) {
+    Object* mirror = Object::Create("Mirror");
+    mirror->transform.localEulerY = 180;
+    mirror->transform.localRotation = 30;
+    mirror->transform.SetPosition({100, 0, 0});
+    Object* item = Object::Create("Item", mirror);
+    item->transform.SetLocalPosition({50, 20, 0});
+    const Vec3 before = item->transform.position();
+
+    item->SetParent(nullptr, true);
+    EXPECT_FLOAT_EQ(item->transform.localEulerY, 180) << "still drawn mirrored";
+    EXPECT_FLOAT_EQ(item->transform.localRotation, 30);
+    EXPECT_NEAR(item->transform.position().x, before.x, 1e-3f);
+    EXPECT_NEAR(item->transform.position().y, before.y, 1e-3f);
+
+    item->SetParent(mirror, true);
+    EXPECT_FLOAT_EQ(item->transform.localEulerY, 0);
+    EXPECT_NEAR(item->transform.localPosition().x, 50, 1e-3f);
+    EXPECT_NEAR(item->transform.localPosition().y, 20, 1e-3f);
+}
+
+}  // namespace
