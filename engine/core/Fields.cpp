@@ -30,6 +30,13 @@ void fields::ReportBadField(const LoadContext& context, std::string_view expecte
                DescribeJson(got) + "; it keeps its default");
 }
 
+void fields::ReportBadMember(LoadContext& context, std::string_view member, std::string_view expected,
+                             const Json& got) {
+    const size_t outer = EnterField(context, member);
+    ReportBadField(context, expected, got);
+    context.field.resize(outer);
+}
+
 namespace {
 bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;

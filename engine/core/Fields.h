@@ -135,6 +135,8 @@ void Dump(const T& self, Json& out) {
 }
 
 void ReportBadField(const LoadContext& context, std::string_view expected, const Json& got);
+// The same for `member` of the entry being read: the message names it after the field path.
+void ReportBadMember(LoadContext& context, std::string_view member, std::string_view expected, const Json& got);
 
 }  // namespace fields
 

@@ -31,9 +31,7 @@ const Json& ListMember(const Json& spec, const char* key, LoadContext& ctx) {
     auto it = spec.find(key);
     if (it == spec.end()) return kEmpty;
     if (it->is_array()) return *it;
-    const size_t outer = fields::EnterField(ctx, key);
-    fields::ReportBadField(ctx, "a list", *it);
-    ctx.field.resize(outer);
+    fields::ReportBadMember(ctx, key, "a list", *it);
     return kEmpty;
 }
 
@@ -111,8 +109,7 @@ void scenefile::ApplySpec(Object& target, const Json& spec, LoadContext& ctx) {
     Transform& tr = obj->transform;
     if (auto r = spec.find("rect"); r != spec.end()) {
         if (!r->is_object()) {
-            ctx.field += "rect";
-            fields::ReportBadField(ctx, "an object", *r);
+            fields::ReportBadMember(ctx, "rect", "an object", *r);
         } else {
             tr.isRect = true;
             ctx.field += "rect";

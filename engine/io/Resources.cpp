@@ -75,12 +75,7 @@ void ReadNumbers(const Json& j, const char* key, T* out, size_t count, const cha
     T read[4] = {};
     bool ok = it->is_array() && it->size() == count;
     for (size_t i = 0; ok && i < count; ++i) ok = JsonToNumber((*it)[i], read[i]);
-    if (!ok) {
-        const size_t outer = fields::EnterField(ctx, key);
-        fields::ReportBadField(ctx, expected, *it);
-        ctx.field.resize(outer);
-        return;
-    }
+    if (!ok) return fields::ReportBadMember(ctx, key, expected, *it);
     std::copy(read, read + count, out);
 }
 
@@ -100,18 +95,14 @@ void ReadMeta(const Json& j, SpriteMeta& m, LoadContext& ctx) {
     if (size[0] >= 0 && size[1] >= 0 && size[0] <= kMaxSpriteSide && size[1] <= kMaxSpriteSide) {
         m.width = size[0], m.height = size[1];
     } else {
-        const size_t outer = fields::EnterField(ctx, "size");
-        fields::ReportBadField(ctx, "a size of at most 16384 pixels a side", *j.find("size"));
-        ctx.field.resize(outer);
+        fields::ReportBadMember(ctx, "size", "a size of at most 16384 pixels a side", *j.find("size"));
     }
     if (auto p = j.find("pixelsPerUnit"); p != j.end()) {
         float ppu = 0;
         if (JsonToNumber(*p, ppu) && ppu > 0) {
             m.pixelsPerUnit = ppu;
         } else {
-            const size_t outer = fields::EnterField(ctx, "pixelsPerUnit");
-            fields::ReportBadField(ctx, "a number above 0", *p);
-            ctx.field.resize(outer);
+            fields::ReportBadMember(ctx, "pixelsPerUnit", "a number above 0", *p);
         }
     }
 }

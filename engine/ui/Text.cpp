@@ -69,9 +69,8 @@ int RasterSize(float pixels) {
 // down: a pop-in then rasterises two or three sizes rather than one per frame. Once the
 // scale holds still for a frame the text is laid out at its exact scale again.
 float MovingScale(float screenScale) {
-    constexpr float kStepsPerOctave = 1;
     if (!(screenScale > 0)) return screenScale;
-    return std::exp2(std::ceil(std::log2(screenScale) * kStepsPerOctave - 1e-4f) / kStepsPerOctave);
+    return std::exp2(std::ceil(std::log2(screenScale) - 1e-4f));
 }
 
 // Rectangle units per raster pixel. A raster within half a pixel of the wanted size is drawn
