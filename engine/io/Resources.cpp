@@ -16,6 +16,7 @@
 #include "engine/core/ResourceCache.h"
 #include "engine/io/RasterCache.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 namespace {
@@ -294,10 +295,8 @@ SpritePtr MakeSprite(const std::string& path, float pixelScale) {
 
 // The scale a canvas with this reference resolution and match has on the screen now.
 float CanvasScale(const FolderMeta& meta) {
-    const float w = float(Screen::width()), h = float(Screen::height());
-    if (w <= 0 || h <= 0 || meta.reference.x <= 0 || meta.reference.y <= 0) return 1;
-    const float m = std::clamp(meta.match, 0.f, 1.f);
-    return std::exp2((1 - m) * std::log2(w / meta.reference.x) + m * std::log2(h / meta.reference.y));
+    return CanvasScaler::ScaleWithScreenSize(meta.reference, std::clamp(meta.match, 0.f, 1.f), float(Screen::width()),
+                                             float(Screen::height()));
 }
 
 // The members of an atlas and the scale its frames are drawn at; false when `path` is none.

@@ -14,9 +14,13 @@ ENGINE_REGISTER_COMPONENT(CanvasGroup);
 
 float CanvasScaler::ComputeScale(float w, float h) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || w <= 0 || h <= 0) return 1;
-    const float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
-    return std::pow(2.f, lw + (lh - lw) * matchWidthOrHeight);
+    return ScaleWithScreenSize(referenceResolution, matchWidthOrHeight, w, h);
+}
+
+float CanvasScaler::ScaleWithScreenSize(Vec2 reference, float match, float w, float h) {
+    if (reference.x <= 0 || reference.y <= 0 || w <= 0 || h <= 0) return 1;
+    const float lw = std::log2(w / reference.x), lh = std::log2(h / reference.y);
+    return std::pow(2.f, lw + (lh - lw) * match);
 }
 
 bool Canvas::isRootCanvas() const {

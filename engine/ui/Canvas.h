@@ -63,6 +63,9 @@ public:
         v("scaleFactor", scaleFactor);
     }
     float ComputeScale(float screenWidth, float screenHeight) const;
+    // The scale with which a screen of this size shows a canvas of `reference` units, matching
+    // its width (0) or height (1) or between; 1 when either size is not positive.
+    static float ScaleWithScreenSize(Vec2 reference, float match, float screenWidth, float screenHeight);
 };
 
 }  // namespace engine
