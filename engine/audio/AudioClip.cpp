@@ -269,10 +269,8 @@ AudioClipPtr AudioClip::LoadStreamed(const std::string& resourcePath) {
 }
 
 std::vector<std::string> AudioClip::ListFolder(const std::string& folder) {
-    std::vector<std::string> paths = Assets::ListFolder(folder, {".ogg", ".wav"});
-    // "A.ogg" beside "A.wav" is one resource.
-    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-    return paths;
+    // Each resource path once: "A.ogg" beside "A.wav" is one resource.
+    return Assets::ListFolder(folder, {".ogg", ".wav"});
 }
 
 std::vector<AudioClipPtr> AudioClip::LoadFolder(const std::string& folder) {

@@ -46,6 +46,13 @@ bool IsUnder(const fs::path& file, const std::string& root) {
     return true;
 }
 
+// The root, then the search roots, in the order they are searched.
+std::vector<std::string> AllRoots() {
+    std::vector<std::string> roots{RootRef()};
+    roots.insert(roots.end(), Extra().begin(), Extra().end());
+    return roots;
+}
+
 std::string FindIn(const std::string& root, const std::string& path, std::initializer_list<const char*> extensions) {
     if (root.empty()) return {};  // never the file system's own root
     std::error_code ec;
@@ -85,8 +92,7 @@ std::string Assets::Find(const std::string& path, std::initializer_list<const ch
         Log::Error("Resource path [" + path + "] leaves the assets folder; it is not read");
         return {};
     }
-    if (std::string full = FindIn(Root(), path, extensions); !full.empty()) return full;
-    for (const std::string& root : Extra())
+    for (const std::string& root : AllRoots())
         if (std::string full = FindIn(root, path, extensions); !full.empty()) return full;
     return {};
 }
@@ -97,9 +103,7 @@ std::vector<std::string> Assets::ListFolder(const std::string& folder, std::init
         Log::Error("Resource folder [" + folder + "] leaves the assets folder; it is not listed");
         return out;
     }
-    std::vector<std::string> roots{Root()};
-    roots.insert(roots.end(), Extra().begin(), Extra().end());
-    for (const std::string& root : roots) {
+    for (const std::string& root : AllRoots()) {
         if (root.empty()) continue;  // never the file system's own root
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(root + "/" + folder, ec)) {
@@ -115,8 +119,8 @@ std::vector<std::string> Assets::ListFolder(const std::string& folder, std::init
 }
 
 bool Assets::IsInside(const std::string& fullPath) {
-    if (IsUnder(fullPath, Root())) return true;
-    return std::any_of(Extra().begin(), Extra().end(), [&](const std::string& root) { return IsUnder(fullPath, root); });
+    const std::vector<std::string> roots = AllRoots();
+    return std::any_of(roots.begin(), roots.end(), [&](const std::string& root) { return IsUnder(fullPath, root); });
 }
 
 bool Assets::ReadText(const std::string& fullPath, std::string& out) {
