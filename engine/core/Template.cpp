@@ -18,11 +18,7 @@ ResourceCache<const Object>& Cache() {
 // the wrong kind with the member's name and leaves `out` as it was.
 template <class T>
 void ReadMember(const Json& spec, const char* key, T& out, LoadContext& ctx) {
-    auto it = spec.find(key);
-    if (it == spec.end()) return;
-    const size_t outer = fields::EnterField(ctx, key);
-    FieldIO<T>::Read(*it, out, ctx);
-    ctx.field.resize(outer);
+    fields::Reader{spec, ctx}(key, out);
 }
 
 // A list member of an entry; an absent one is empty, another kind is logged and empty.
@@ -180,15 +176,15 @@ void scenefile::ApplySpec(Object& target, const Json& spec, LoadContext& ctx) {
 Template Template::Load(const std::string& path) {
     auto& cache = Cache();
     if (auto cached = cache.Find(path)) return {std::move(cached), path};
+    if (std::find(t_building.begin(), t_building.end(), path) != t_building.end()) {
+        Log::Error("Template [" + path + "] includes itself: " + Chain(path) + "; the inner copy is left out");
+        return {};
+    }
     const std::string full = Assets::Find(path, {".json"});
     Json data;
     std::string error;
     if (!scenefile::ReadJsonFile(full, data, error)) {
         Log::Error("No template at path[" + path + "]: " + error);
-        return {};
-    }
-    if (std::find(t_building.begin(), t_building.end(), path) != t_building.end()) {
-        Log::Error("Template [" + path + "] includes itself: " + Chain(path) + "; the inner copy is left out");
         return {};
     }
     LoadContext ctx;
