@@ -259,7 +259,6 @@ void App::Frame(float seconds) {
     }
     renderer_->Present();
     clock.Lap(FramePhase::Render);
-    if (firstFrameNs_ == 0 && SceneManager::GetActiveScene()) firstFrameNs_ = NowNs();
 
     World::EndOfFrame();
     World::FlushDestroyed();

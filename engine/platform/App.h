@@ -47,7 +47,6 @@ public:
     const AppConfig& config() const { return config_; }
     const std::string& dataDir() const { return dataDir_; }
     Renderer* renderer() const { return renderer_.get(); }
-    int64_t firstFrameTicks() const { return firstFrameNs_; }
 
 private:
     void PollEvents();
@@ -59,7 +58,6 @@ private:
     std::unique_ptr<Renderer> renderer_;
     bool quit_ = false;
     bool initialised_ = false;
-    int64_t firstFrameNs_ = 0;
 };
 
 }  // namespace engine
