@@ -8,7 +8,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
 #include "engine/testing/Script.h"
-#include "engine/ui/UIRenderer.h"
 
 namespace engine {
 
@@ -90,9 +89,9 @@ void Harness::Tap(Vec2 at) {
 }
 
 bool Harness::Tap(const std::string& path) {
-    Vec2 centre;
-    if (!ScreenCentreOf(Find(path), centre)) return false;
-    Tap(centre);
+    const Object* o = Find(path);
+    if (!o) return false;
+    Tap(ScreenPointOf(*o));
     return true;
 }
 
@@ -101,6 +100,18 @@ void Harness::Drag(Vec2 from, Vec2 to, double seconds) {
     const int frames = std::max(1, int(seconds / kStep + 0.5));
     for (int i = 1; i <= frames; ++i) Move(from + (to - from) * (float(i) / float(frames)));
     Release();
+}
+
+bool Harness::Drag(const std::string& fromPath, const std::string& toPath, double seconds) {
+    const Object* to = Find(toPath);
+    return to && Drag(fromPath, ScreenPointOf(*to), seconds);
+}
+
+bool Harness::Drag(const std::string& fromPath, Vec2 to, double seconds) {
+    const Object* from = Find(fromPath);
+    if (!from) return false;
+    Drag(ScreenPointOf(*from), to, seconds);
+    return true;
 }
 
 void Harness::Back() {

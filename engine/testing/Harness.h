@@ -37,13 +37,18 @@ public:
     // Runs frames until `done` holds or `maxSeconds` of game time pass; true when it held.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds = 10);
 
-    // Pointer 0 at window pixels (origin top-left); each call runs a frame.
+    // Pointer 0 at window pixels (origin top-left); each call runs a frame. An object path
+    // aims at the object's ScreenPointOf, taken when the call starts; the call is false, with
+    // no input given, when no object is at the path.
     void Press(Vec2 at);
     void Move(Vec2 to);
     void Release();
     void Tap(Vec2 at);
     bool Tap(const std::string& objectPath);
+    // Presses, moves once a frame in a straight line for `seconds`, then releases.
     void Drag(Vec2 from, Vec2 to, double seconds);
+    bool Drag(const std::string& fromPath, const std::string& toPath, double seconds);
+    bool Drag(const std::string& fromPath, Vec2 to, double seconds);
     void Back();
 
     Object* Find(const std::string& path) const;

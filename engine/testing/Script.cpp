@@ -1,14 +1,20 @@
 #include "engine/testing/Script.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Input.h"
-#include "engine/ui/UIRenderer.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -18,6 +24,37 @@ Object* FindObjectByPath(const std::string& path) {
     return SceneManager::PersistentScene()->Find(path);
 }
 
+Vec2 ScreenPointOf(const Object& object) {
+    const Transform& t = object.transform;
+    const Vec2 world = t.isRect ? t.WorldMatrix().Apply(t.rect().center()) : t.position().xy();
+    if (const Canvas* canvas = object.GetComponentInParent<Canvas>()) return canvas->WorldToScreen(world);
+    if (const Camera* camera = Camera::main()) return camera->WorldToScreen(world);
+    return {world.x, float(Screen::height()) - world.y};
+}
+
+namespace {
+
+bool Number(const std::string& word, float& out) {
+    char* end = nullptr;
+    out = std::strtof(word.c_str(), &end);
+    return !word.empty() && *end == 0 && std::isfinite(out);
+}
+
+// Reads one point at `words[i]`: "@path" or two numbers. Advances `i` past it.
+bool Point(const std::vector<std::string>& words, size_t& i, Vec2& at, std::string& path) {
+    if (i >= words.size()) return false;
+    if (words[i][0] == '@') {
+        path = words[i].substr(1);
+        ++i;
+        return !path.empty();
+    }
+    if (i + 1 >= words.size() || !Number(words[i], at.x) || !Number(words[i + 1], at.y)) return false;
+    i += 2;
+    return true;
+}
+
+}  // namespace
+
 bool ScriptPlayer::Parse(const std::string& text, std::vector<ScriptStep>& out, std::string& error) {
     std::istringstream in(text);
     std::string line;
@@ -26,64 +63,58 @@ bool ScriptPlayer::Parse(const std::string& text, std::vector<ScriptStep>& out, 
     while (std::getline(in, line)) {
         ++number;
         if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream words(line);
+        std::istringstream stream(line);
         std::string command;
-        if (!(words >> command)) continue;
+        if (!(stream >> command)) continue;
         ScriptStep s{};
         s.line = number;
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         };
-        auto numbers = [&](std::initializer_list<float*> into) {
-            for (float* f : into)
-                if (!(words >> *f)) return false;
-            std::string extra;
-            return !(words >> extra);
-        };
-        if (command == "wait") {
-            float sec = 0;
-            if (!numbers({&sec}) || sec < 0) return fail("wait takes a number of seconds");
-            s.kind = ScriptStep::Kind::Wait;
-            s.seconds = sec;
-        } else if (command == "tap") {
-            std::string first;
-            if (!(words >> first)) return fail("tap takes X Y or @path");
-            if (first[0] == '@') {
-                std::string extra;
-                if (first.size() < 2 || (words >> extra)) return fail("tap @path takes one object path");
-                s.kind = ScriptStep::Kind::TapObject;
-                s.text = first.substr(1);
-            } else {
-                std::istringstream rest(first + " " + std::string(std::istreambuf_iterator<char>(words), {}));
-                words.swap(rest);
-                if (!numbers({&s.a.x, &s.a.y})) return fail("tap takes X Y or @path");
-                s.kind = ScriptStep::Kind::Tap;
-            }
-        } else if (command == "press" || command == "move") {
-            if (!numbers({&s.a.x, &s.a.y})) return fail(command + " takes X Y");
-            s.kind = command == "press" ? ScriptStep::Kind::Press : ScriptStep::Kind::Move;
-        } else if (command == "release" || command == "back" || command == "quit") {
-            std::string extra;
-            if (words >> extra) return fail(command + " takes nothing");
-            s.kind = command == "release" ? ScriptStep::Kind::Release
-                     : command == "back"  ? ScriptStep::Kind::Back
-                                          : ScriptStep::Kind::Quit;
-        } else if (command == "drag") {
-            float sec = 0;
-            if (!numbers({&s.a.x, &s.a.y, &s.b.x, &s.b.y, &sec}) || sec < 0)
-                return fail("drag takes X1 Y1 X2 Y2 SECONDS");
-            s.kind = ScriptStep::Kind::Drag;
-            s.seconds = sec;
-        } else if (command == "screenshot" || command == "log") {
+        if (command == "screenshot" || command == "log") {
             std::string rest;
-            std::getline(words, rest);
+            std::getline(stream, rest);
             const size_t start = rest.find_first_not_of(" \t");
             rest = start == std::string::npos ? "" : rest.substr(start);
             while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
             if (command == "screenshot" && rest.empty()) return fail("screenshot takes a file name");
             s.kind = command == "screenshot" ? ScriptStep::Kind::Screenshot : ScriptStep::Kind::Log;
             s.text = rest;
+            out.push_back(s);
+            continue;
+        }
+        std::vector<std::string> words;
+        for (std::string w; stream >> w;) words.push_back(w);
+        size_t i = 0;
+        // A number of seconds, not negative, as the last word.
+        auto seconds = [&] {
+            float sec = 0;
+            if (i + 1 != words.size() || !Number(words[i], sec) || sec < 0) return false;
+            s.seconds = sec;
+            return true;
+        };
+        // One point and nothing after it.
+        auto onePoint = [&] { return Point(words, i, s.a, s.pathA) && i == words.size(); };
+        if (command == "wait") {
+            if (!seconds()) return fail("wait takes a number of seconds");
+            s.kind = ScriptStep::Kind::Wait;
+        } else if (command == "tap" || command == "press" || command == "move") {
+            if (!onePoint()) return fail(command + " takes X Y or @path");
+            s.kind = command == "tap"     ? ScriptStep::Kind::Tap
+                     : command == "press" ? ScriptStep::Kind::Press
+                                          : ScriptStep::Kind::Move;
+        } else if (command == "release" || command == "back" || command == "quit") {
+            if (!words.empty()) return fail(command + " takes nothing");
+            s.kind = command == "release" ? ScriptStep::Kind::Release
+                     : command == "back"  ? ScriptStep::Kind::Back
+                                          : ScriptStep::Kind::Quit;
+        } else if (command == "drag") {
+            // From pixels the drag goes to pixels; from an object, to an object or to pixels.
+            if (!Point(words, i, s.a, s.pathA) || !Point(words, i, s.b, s.pathB) ||
+                (s.pathA.empty() && !s.pathB.empty()) || !seconds())
+                return fail("drag takes X1 Y1 X2 Y2 SECONDS, @From @To SECONDS or @From X Y SECONDS");
+            s.kind = ScriptStep::Kind::Drag;
         } else {
             return fail("unknown command [" + command + "]");
         }
@@ -92,36 +123,50 @@ bool ScriptPlayer::Parse(const std::string& text, std::vector<ScriptStep>& out, 
     return true;
 }
 
+bool ScriptPlayer::Resolve(const ScriptStep& s, Vec2& a, Vec2& b) const {
+    a = s.a;
+    b = s.b;
+    for (auto [path, at] : {std::pair{&s.pathA, &a}, std::pair{&s.pathB, &b}}) {
+        if (path->empty()) continue;
+        const Object* o = FindObjectByPath(*path);
+        if (!o) {
+            Log::Warning("Script line " + std::to_string(s.line) + ": no object at path[" + *path + "]");
+            return false;
+        }
+        *at = ScreenPointOf(*o);
+    }
+    return true;
+}
+
 bool ScriptPlayer::Start(const ScriptStep& s, App& app) {
     using K = ScriptStep::Kind;
+    Vec2 a, b;
     switch (s.kind) {
         case K::Wait:
             until_ = Time::unscaledTime() + s.seconds;
             phase_ = 1;
             return false;
         case K::Tap:
-            tapAt_ = s.a;
+            if (!Resolve(s, a, b)) return true;
+            tapAt_ = a;
             Input::PointerDown(0, tapAt_);
             phase_ = 2;
             return false;
-        case K::TapObject: {
-            Object* o = FindObjectByPath(s.text);
-            Vec2 centre;
-            if (!o || !ScreenCentreOf(o, centre)) {
-                Log::Warning("Script line " + std::to_string(s.line) + ": no object on screen at [" + s.text + "]");
-                return true;
-            }
-            tapAt_ = centre;
-            Input::PointerDown(0, tapAt_);
-            phase_ = 2;
-            return false;
-        }
-        case K::Press: Input::PointerDown(0, s.a); tapAt_ = s.a; return true;
-        case K::Move: Input::PointerMove(0, s.a); tapAt_ = s.a; return true;
+        case K::Press:
+            if (!Resolve(s, a, b)) return true;
+            Input::PointerDown(0, a);
+            tapAt_ = a;
+            return true;
+        case K::Move:
+            if (!Resolve(s, a, b)) return true;
+            Input::PointerMove(0, a);
+            tapAt_ = a;
+            return true;
         case K::Release: Input::PointerUp(0, tapAt_); return true;
         case K::Drag:
-            Input::PointerDown(0, s.a);
-            tapAt_ = s.a;
+            if (!Resolve(s, dragFrom_, dragTo_)) return true;
+            Input::PointerDown(0, dragFrom_);
+            tapAt_ = dragFrom_;
             startedAt_ = Time::unscaledTime();
             until_ = startedAt_ + s.seconds;
             phase_ = 3;
@@ -148,11 +193,11 @@ bool ScriptPlayer::BeforeFrame(App& app) {
     } else if (phase_ == 3) {
         const ScriptStep& s = steps_[next_];
         const double span = s.seconds > 0 ? s.seconds : 1;
-        const float t = float(std::min(1.0, (Time::unscaledTime() - startedAt_) / span));
-        tapAt_ = s.a + (s.b - s.a) * t;
+        const float t = float(std::min(1.0, (Time::unscaledTime() - startedAt_ + 1e-6) / span));
+        tapAt_ = dragFrom_ + (dragTo_ - dragFrom_) * t;
         Input::PointerMove(0, tapAt_);
         if (t < 1 && s.seconds > 0) return !quit_;
-        Input::PointerUp(0, s.b);
+        Input::PointerUp(0, dragTo_);
         phase_ = 0;
         ++next_;
         return !quit_;

@@ -282,14 +282,4 @@ void ClipQuad(const DrawList::Quad& q, const Rect& clip, std::vector<DrawList::Q
     }
 }
 
-bool ScreenCentreOf(const Object* object, Vec2& out) {
-    if (!object || !object->transform.isRect) return false;
-    const Canvas* canvas = object->GetComponentInParent<Canvas>();
-    if (!canvas) return false;
-    const Rect r = object->transform.rect();
-    const Vec2 world = object->transform.WorldMatrix().Apply(r.center());
-    out = canvas->WorldToScreen(world);
-    return true;
-}
-
 }  // namespace engine

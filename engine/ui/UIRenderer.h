@@ -34,7 +34,4 @@ public:
 // cover it (the last with two equal corners when the piece count is odd).
 void ClipQuad(const DrawList::Quad& quad, const Rect& clip, std::vector<DrawList::Quad>& out);
 
-// The centre of an object's rectangle in screen pixels (origin top-left), as drawn.
-bool ScreenCentreOf(const class Object* object, Vec2& out);
-
 }  // namespace engine
