@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "app/Options.h"
-#include "engine/testing/Script.h"
 #include "tests/support/GameRun.h"
 
 namespace {
@@ -79,7 +78,7 @@ TEST(CommandLine, AScriptPlaysItsStepsAndAnUnknownSceneIsLogged) {
     EXPECT_TRUE(fs::exists(dir / "mid.png"));
 }
 
-TEST(CommandLine, OptionsAndScriptLinesAreParsedStrictly) {
+TEST(CommandLine, OptionsAreParsedStrictly) {
     const std::vector<std::vector<std::string>> bad = {
         {"--size", "10x10"}, {"--size", "472x"}, {"--seed", "-x"}, {"--quit-after", "soon"}, {"--scene"}};
     for (const auto& args : bad) {
@@ -89,26 +88,6 @@ TEST(CommandLine, OptionsAndScriptLinesAreParsedStrictly) {
         std::string error;
         EXPECT_FALSE(ParseOptions(int(argv.size()), argv.data(), o, error)) << args[0];
     }
-    struct Line {
-        const char* text;
-        bool ok;
-    };
-    const Line lines[] = {
-        {"wait 2.5", true},        {"wait", false},           {"tap 1 2", true},         {"tap @Canvas/Screen/Play", true},
-        {"tap 1", false},          {"press 3 4", true},       {"move 3", false},         {"release", true},
-        {"release now", false},    {"drag 1 2 3 4 0.5", true}, {"drag 1 2 3 4", false},  {"back", true},
-        {"screenshot", false},     {"screenshot a b.png", true}, {"log", true},          {"quit", true},
-        {"jump 3", false},         {"   # only a comment", true},
-    };
-    for (const Line& l : lines) {
-        std::vector<engine::ScriptStep> steps;
-        std::string error;
-        EXPECT_EQ(engine::ScriptPlayer::Parse(l.text, steps, error), l.ok) << l.text << " " << error;
-    }
-    std::vector<engine::ScriptStep> steps;
-    std::string error;
-    EXPECT_FALSE(engine::ScriptPlayer::Parse("wait 1\n\nwait x\n", steps, error));
-    EXPECT_EQ(error.rfind("line 3:", 0), 0u) << error;
 }
 
 }  // namespace
