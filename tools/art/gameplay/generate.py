@@ -21,15 +21,18 @@ sys.dont_write_bytecode = True
 import bowl  # noqa: E402
 import checksvg  # noqa: E402
 import ingredients  # noqa: E402
+import scene  # noqa: E402
 import sprinkles  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 OUT = os.path.join(ROOT, "assets", "Art", "GamePlay")
 MAX_BYTES = 25_000
-BIG = {}
+BIG = {}  # per-picture limits above MAX_BYTES
 
 # name: (builder, (width, height), pivot, extra sprite settings)
 PICTURES = {
+    "kitchen": (scene.kitchen, (1600, 2048), (0.5, 0.5), {}),
+    "table": (scene.table, (2800, 620), (0.5, 1.0), {}),
     "bowl_back": (bowl.bowl_back, (520, 200), (0.5, 0.0), {}),
     "bowl_front": (bowl.bowl_front, (520, 260), (0.5, 1.0), {}),
     "bowl_silhouette": (bowl.bowl_silhouette, (520, 400), (0.5, 0.5), {}),
@@ -66,10 +69,22 @@ PICTURES = {
     "spilled_mix": (sprinkles.spilled_mix, (260, 90), (0.5, 0.5), {}),
     "spilled_mix_layer": (sprinkles.spilled_mix_layer, (180, 50), (0.5, 0.5), {}),
     "batter_stream": (sprinkles.batter_stream, (90, 320), (0.5, 1.0), {}),
+    "oven": (scene.oven, (1000, 900), (0.5, 0.5), {}),
+    "oven_door": (scene.oven_door, (800, 560), (0.5, 0.5), {}),
+    "oven_glow": (scene.oven_glow, (700, 420), (0.5, 0.5), {}),
     "splash_drop": (sprinkles.splash_drop, (64, 64), (0.5, 0.5), {}),
     "smoke_puff": (sprinkles.smoke_puff, (160, 140), (0.5, 0.5), {}),
     "balloon": (sprinkles.balloon, (130, 200), (0.5, 0.6), {}),
     "pop_star": (sprinkles.pop_star, (60, 60), (0.5, 0.5), {}),
+    "play_static": (lambda: scene.button("play", False), (240, 240), (0.5, 0.5), {}),
+    "play_pressed": (lambda: scene.button("play", True), (240, 240), (0.5, 0.5), {}),
+    "next_static": (lambda: scene.button("next", False), (240, 240), (0.5, 0.5), {}),
+    "next_pressed": (lambda: scene.button("next", True), (240, 240), (0.5, 0.5), {}),
+    "home_static": (lambda: scene.button("home", False), (170, 170), (0.5, 0.5), {}),
+    "home_pressed": (lambda: scene.button("home", True), (170, 170), (0.5, 0.5), {}),
+    "v_icon": (scene.v_icon, (320, 320), (0.5, 0.5), {}),
+    "drawer": (scene.drawer, (1200, 320), (0.5, 0.5), {"border": [80, 60, 80, 60]}),
+    "thumb_bg": (scene.thumb_bg, (230, 270), (0.5, 0.5), {"border": [50, 50, 50, 50]}),
 }
 
 
