@@ -229,17 +229,20 @@ def daisy(x, y, s, petal="#ffffff", middle="#ffd23f", lw=0, petals=8, rot=0):
     return group(out)
 
 
-def blossom(x, y, s, petal="#ffb3cc", middle="#ff6f9c", lw=0, rot=0):
+def blossom(x, y, s, petal_colour="#ffb3cc", middle="#ff6f9c", lw=0, rot=0):
     """Cherry blossom: five notched petals."""
     r = s / 2
-    out = []
+    petal = [(0, 0), (-.5 * r, -.25 * r), (-.55 * r, -.85 * r), (-.2 * r, -r), (0, -.86 * r), (.2 * r, -r),
+             (.55 * r, -.85 * r), (.5 * r, -.25 * r), (0, 0)]
+    parts = []
     for i in range(5):
-        a = rot + 72 * i
-        p = (f"M 0 0 C {-.5*r} {-.25*r} {-.55*r} {-.85*r} {-.2*r} {-r} L 0 {-.86*r} L {.2*r} {-r} "
-             f"C {.55*r} {-.85*r} {.5*r} {-.25*r} 0 0 Z")
-        out.append(path(p, fill=petal, **ol(lw), transform=f"translate({num(x)},{num(y)}) rotate({num(a)})"))
+        q = transform_pts(petal, x, y, 1, rot + 72 * i)
+        parts.append(f"M {num(q[0][0])} {num(q[0][1])} C " + " ".join(f"{num(a)} {num(b)}" for a, b in q[1:4])
+                     + f" L {num(q[4][0])} {num(q[4][1])} L {num(q[5][0])} {num(q[5][1])} C "
+                     + " ".join(f"{num(a)} {num(b)}" for a, b in q[6:9]) + " Z")
+    out = [path(" ".join(parts), fill=petal_colour, **ol(lw))]
     out.append(circle(x, y, r * 0.2, fill=middle))
-    if s > 24:
+    if s > 40:
         for i in range(5):
             a = math.radians(rot + 72 * i + 36 - 90)
             out.append(circle(x + math.cos(a) * r * 0.32, y + math.sin(a) * r * 0.32, max(1.2, r * 0.05),
