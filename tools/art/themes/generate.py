@@ -12,6 +12,7 @@ problem and removes pictures that are no longer drawn.
 
 import json
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -70,7 +71,13 @@ class Folder:
             out["atlas"] = self.atlas
         out["defaults"] = {"pivot": [0.5, 0.5], "pixelsPerUnit": 100}
         out["sprites"] = self.sprites
-        return json.dumps(out, indent=2) + "\n"
+        return compact_json(out)
+
+
+def compact_json(value):
+    """Indented JSON with short number lists kept on one line ("size": [420, 180])."""
+    text = json.dumps(value, indent=2)
+    return re.sub(r"\[\s+([-0-9.]+),\s+([-0-9.]+)\s+\]", r"[\1, \2]", text) + "\n"
 
 
 def flavours(kind):
@@ -168,7 +175,7 @@ def main():
             print(f"{folder.rel}: {len(folder.docs)} pictures")
         if drops:
             with open(os.path.join(OUT, str(kind), "00Flavours", "drops.json"), "w", encoding="utf-8") as f:
-                f.write(json.dumps(drops, indent=2) + "\n")
+                f.write(compact_json(drops))
     print(f"{count} pictures")
     for p in problems:
         print(p)
