@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "characters/Character.h"
+#include "characters/CharacterUtils.h"
+#include "engine/io/Prefs.h"
+#include "frame/Constants.h"
+#include "frame/ScreenLoader.h"
+#include "sound/SoundManager.h"
 #include "engine/core/Object.h"
 
 using namespace engine;
@@ -53,5 +58,14 @@ void CharacterShowcase::Arrange() {
 
 void CharacterShowcase::OnPointerClick(PointerEventData& e) {
     Object* hit = e.hit.get();
-    if (Character* character = hit ? hit->GetComponentInParent<Character>() : nullptr) character->Talking();
+    Character* character = hit ? hit->GetComponentInParent<Character>() : nullptr;
+    if (!character || MeboCore::ScreenLoader::IsLoadingScreen) return;
+    character->Talking();
+    engine::Prefs::SetInt(CharacterUtils::CHARACTER_INDEX_KEY, character->characterIndex);
+    MeboCore::SoundManager* sounds = MeboCore::SoundManager::instance;
+    if (sounds) sounds->Play("Select_" + std::to_string(character->characterIndex));
+    if (MeboCore::ScreenLoader::instance)
+        MeboCore::ScreenLoader::instance->MoveToScene(MeboCore::GameScenes::GamePlay,
+                                                      MeboCore::ScreenTransitionDirection::Right, 0.5f,
+                                                      MeboCore::ScreenTransition::Slide);
 }

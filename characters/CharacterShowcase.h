@@ -1,6 +1,6 @@
 // Shows the character boxes below it side by side: in one row when that leaves them larger,
 // otherwise in two (three over two). Each character idles from the first frame, and a tap on
-// one makes it talk.
+// one makes it talk, stores it as the chosen character and slides on to the game.
 #pragma once
 #include "engine/core/Fields.h"
 #include "engine/ui/EventSystem.h"

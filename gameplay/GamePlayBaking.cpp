@@ -1,0 +1,143 @@
+// Pouring the batter into the pan, the oven, and the baked cake coming out.
+#include "engine/anim/Tween.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "gameplay/BakingPan.h"
+#include "gameplay/Bowl.h"
+#include "gameplay/CupCake.h"
+#include "gameplay/GameFormat.h"
+#include "gameplay/GameSound.h"
+#include "gameplay/Ingredient.h"
+#include "gameplay/GamePlayManager.h"
+
+using namespace engine;
+
+namespace {
+
+void Tint(Object* o, Color c) {
+    if (!o) return;
+    if (auto* g = o->GetComponent<Graphic>()) g->color = c;
+}
+
+}  // namespace
+
+void GamePlayManager::PrepareTableForSpallingMixture() {
+    if (bakingPan) bakingPan->SetActive(true);
+    ApplyBatterColours();
+    if (!table || !screen) return;
+    TweenOptions move = TweenOptions::Over(0.5f, Ease::Linear);
+    move.isLocal = true;
+    Tweens::MoveTo(table.get(), {tableStartX + 376, -0.5f * screen->transform.size().y + 60, 0}, move);
+    TweenOptions scale = move;
+    Ref<Object> bowlObject = bowl;
+    scale.onComplete = [bowlObject] {
+        if (bowlObject)
+            if (auto* b = bowlObject->GetComponent<Bowl>()) b->SetInteractable(true);
+    };
+    Tweens::ScaleTo(table.get(), tableStartScale * 0.59f, scale);
+}
+
+void GamePlayManager::ApplyBatterColours() {
+    // Until the pour the pan is empty: its batter layers take the colours, transparent.
+    const Color first{firstColor.r, firstColor.g, firstColor.b, 0}, second{secondColor.r, secondColor.g, secondColor.b, 0};
+    if (bakingPan) {
+        Tint(bakingPan->GetChild(0), first);
+        Tint(bakingPan->GetChild(1), second);
+    }
+    if (spilledMix) {
+        Tint(spilledMix.get(), first);
+        Tint(spilledMix->GetChild(0), second);
+    }
+}
+
+void GamePlayManager::StartPour(float glide, float pour) {
+    ApplyBatterColours();
+    TweenOptions fill = TweenOptions::Over(std::max(0.1f, pour), Ease::Linear);
+    fill.delay = glide;
+    auto fillIn = [&fill](Object* o, Color c) {
+        if (o) Tweens::ColorTo(o, c, fill);
+    };
+    if (bakingPan) {
+        fillIn(bakingPan->GetChild(0), firstColor);
+        fillIn(bakingPan->GetChild(1), secondColor);
+    }
+    if (spilledMix) {
+        fillIn(spilledMix.get(), firstColor);
+        fillIn(spilledMix->GetChild(0), secondColor);
+    }
+    if (bowl)
+        if (auto* b = bowl->GetComponent<Ingredient>(); b && b->bowlIngredient) Tint(b->bowlIngredient.get(), firstColor);
+}
+
+Routine GamePlayManager::EnableBakingPan() {
+    co_await Wait(1);
+    if (bakingPan)
+        if (auto* pan = bakingPan->GetComponent<BakingPan>()) pan->SetInteractable(true);
+}
+
+void GamePlayManager::ZoomInOven() {
+    if (!zoomObject) return;
+    TweenOptions zoom = TweenOptions::Over(0.5f, Ease::Linear);
+    zoom.delay = 0.5f;
+    zoom.isLocal = true;
+    Ref<GamePlayManager> self(this);
+    zoom.onComplete = [self] {
+        if (self) self->FinishBaking();
+    };
+    Tweens::ScaleTo(zoomObject.get(), {2, 2, 2}, zoom);
+}
+
+void GamePlayManager::FinishBaking() { StartRoutine(FinishBakingCo()); }
+
+Routine GamePlayManager::FinishBakingCo() {
+    currentState = State::CakeAfterOven;
+    ++currentPanelIndex_;
+    co_await Wait(1.5);
+    GameSound::Play("OvenReady");
+    co_await Wait(0.5);
+    if (characterAnim) {
+        if (characterKind == int(CharacterKind::Witch)) characterAnim->Unique();
+        else characterAnim->Thrilled();
+    }
+    if (bg && bakingPan) PopUpVIcon(bg.get(), bakingPan->transform.position(), 1);
+    co_await Wait(1.5);
+    if (zoomObject) {
+        TweenOptions back = TweenOptions::Over(1, Ease::Linear);
+        back.isLocal = true;
+        Tweens::ScaleTo(zoomObject.get(), {1, 1, 1}, back);
+    }
+    StartRoutine(MoveToPanelMode(0, 1, nullptr));
+    co_await Wait(1);
+    if (CupCake* cake = cupCake ? cupCake->GetComponent<CupCake>() : nullptr) {
+        if (Image* picture = cake->cake.get()) {
+            picture->SetEnabled(true);
+            picture->sprite = Resources::LoadSprite(GameFormat(cupCakePath, {characterKind, std::max(0, cakeMixtureId)}));
+            picture->SetNativeSize();
+        }
+        if (screen) cake->SetStartAnchoredPositions(&screen->transform);
+        if (Image* picture = cake->cake.get()) {
+            // Grows from 0.8 of its height back to its own, about its pivot at the cake's foot.
+            Transform& t = picture->transform();
+            t.localScale = {t.localScale.x, 0.8f, t.localScale.z};
+            TweenOptions bounce = TweenOptions::Over(1, Ease::BounceOut);
+            bounce.isLocal = true;
+            Tweens::ScaleTo(picture->object(), {t.localScale.x, 1, t.localScale.z}, bounce);
+        }
+        if (Object* smoke = cake->smoke.get()) {
+            smoke->SetActive(true);
+            if (auto* particles = smoke->GetComponent<ParticleSystem>()) particles->Play();
+            Object::Destroy(smoke, 4.5f);
+        }
+    }
+    GameSound::Play("CakeOutOfOven");
+    GameSound::Play(GameSound::ForKind("OutOfOven_"));
+    if (bg)
+        if (auto* animator = bg->GetComponent<Animator>()) animator->SetTrigger("Disappeare");
+    co_await Wait(0.5);
+    if (bg) bg->SetActive(false);
+    if (characterAnim) {
+        if (characterKind == int(CharacterKind::Witch)) characterAnim->Talking();
+        else characterAnim->Idol();
+    }
+}

@@ -1,0 +1,189 @@
+#include "gameplay/GamePlayManager.h"
+
+#include "characters/CharacterUtils.h"
+#include "engine/anim/Tween.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "frame/ScreenLoader.h"
+#include "frame/Utils.h"
+#include "frame/WindowManager.h"
+#include "gameplay/CakeMain.h"
+#include "gameplay/CupCake.h"
+#include "gameplay/GameFormat.h"
+#include "gameplay/GameSound.h"
+#include "gameplay/Ingredient.h"
+#include "gameplay/ItemUser.h"
+#include "gameplay/Whiper.h"
+
+using namespace engine;
+
+ENGINE_REGISTER_COMPONENT(GamePlayManager);
+
+const PanelThemeParams* PanelParams::ThemeFor(CharacterKind kind) const {
+    const PanelThemeParams* found = nullptr;
+    for (const PanelThemeParams& p : panelThemeParams)
+        if (p.characterKind == kind) {
+            if (found) return nullptr;
+            found = &p;
+        }
+    return found;
+}
+
+void GamePlayManager::Awake() {
+    instance_ = this;
+    connections_.push_back(Ingredient::OnAddIngredient.Subscribe([this] { OnAddIngredient(); }));
+    connections_.push_back(Whiper::OnChangeMixtureStage.Subscribe([this] { OnChangeMixtureStage(); }));
+    connections_.push_back(
+        ItemUser::OnSuccsessItemPulling.Subscribe([this](ItemUser& item) { OnSuccsessItemPulling(item); }));
+    connections_.push_back(ItemUser::OnItemReleasing.Subscribe([this](ItemUser& item) { OnItemReleasing(item); }));
+    connections_.push_back(CakeMain::OnNeedToChangeMixture.Subscribe([this](int id) { OnNeedToChangeMixture(id); }));
+}
+
+void GamePlayManager::OnDestroy() {
+    connections_.clear();
+    if (instance_.get() == this) instance_.reset();
+}
+
+void GamePlayManager::Start() {
+    Ingredient::StartGamePlay();
+    characterKind = CharacterUtils::CharacterIndex();
+    if (Template character = Template::Load(GameFormat(characterPath, {characterKind})); character && characterPos) {
+        Object* copy = Object::Instantiate(*character.root(), characterPos.get());
+        characterAnim = copy->GetComponentInChildren<Character>(true);
+    }
+    currentPanelIndex_ = 0;
+    if (table) {
+        tableStartScale = table->transform.localScale;
+        tableStartX = table->transform.localPosition().x;
+    }
+}
+
+bool GamePlayManager::HandleMessage(std::string_view operation) {
+    if (operation == "PlayNext") return PlayNext(), true;
+    if (operation == "HomeScreen") return HomeScreen(), true;
+    if (operation == "FinishBaking") return FinishBaking(), true;
+    return false;
+}
+
+int32_t GamePlayManager::AfterMiss(int32_t factor) { return factor >= MAX_COLIDER_SCALE / 2 ? MAX_COLIDER_SCALE : factor * 2; }
+
+void GamePlayManager::SetPlayButtonInteractable(bool interactable) {
+    if (!playButtonAnimator) return;
+    if (auto* button = playButtonAnimator->object()->GetComponentInChildren<Button>(true))
+        button->SetInteractable(interactable);
+}
+
+void GamePlayManager::OnAddIngredient() {
+    if (characterAnim) characterAnim->Idol();
+    if (currentState != State::IngredientsMixture) {
+        if (bg && bg->activeSelf()) {
+            GameSound::Play("OvenClose");
+            if (auto* animator = bg->GetComponent<Animator>()) animator->SetTrigger("CloseDoor");
+            ZoomInOven();
+        } else if (bg) {
+            bg->SetActive(true);
+            GameSound::Play("OvenOpen");
+            StartRoutine(EnableBakingPan());
+        }
+        return;
+    }
+    if (++ingredientsAddCount == NUMBER_OF_BOWL_INGREDIENTS) {
+        GameSound::Play("Beater");
+        if (Ingredients) Object::Destroy(Ingredients.get());
+        if (item_whiper) {
+            item_whiper->SetActive(true);
+            AnimateWhiperIn();
+        }
+    }
+}
+
+void GamePlayManager::PlayNext() {
+    if (playButtonAnimator) playButtonAnimator->SetTrigger("Disappear");
+    // The button takes no second tap until the next step shows it again.
+    SetPlayButtonInteractable(false);
+    switch (currentState) {
+    case State::IngredientsMixture: {
+        GameSound::Play("MixtureAddFlavour", 1, 0.6f);
+        if (Ingredients) Object::Destroy(Ingredients.get());
+        // An ingredient cut off in its animation must not keep the others (and the bowl) locked.
+        Ingredient::isDoingAnimation = false;
+        // The whisk leaves whatever stage it sits in before the stages go.
+        if (item_whiper && bowl && item_whiper->activeSelf()) item_whiper->SetParent(bowl.get(), true);
+        for (int i = currentMix; i <= 2 && i < int(mixes.size()); ++i)
+            if (mixes[size_t(i)]) Object::Destroy(mixes[size_t(i)].get());
+        if (item_whiper && item_whiper->activeSelf()) {
+            Tweens::Stop(item_whiper.get());
+            AnimateWhiperOut();
+        } else if (item_whiper) {
+            Object::Destroy(item_whiper.get());
+        }
+        currentMix = 3;
+        EnableMixture(3);
+        StartRoutine(MoveToPanelMode(0, 0, nullptr));
+        currentState = State::CakeBeforeOven;
+        break;
+    }
+    case State::CakeBeforeOven:
+        StartAnimateScrollerOut([this] { PrepareTableForSpallingMixture(); });
+        break;
+    case State::CakeAfterOven:
+        if (IsLastPanel()) break;
+        ++currentPanelIndex_;
+        if (currentPanelIndex_ == 4) {
+            GameSound::Play(GameSound::ForKind("Icing_"));
+            if (characterAnim) characterAnim->Thrilled();
+        }
+        StartAnimateScrollerOut([this] { StartRoutine(AnimateScrollerIn()); });
+        break;
+    case State::Finish:
+        Snapshot();
+        break;
+    }
+}
+
+void GamePlayManager::StartAnimateScrollerOut(std::function<void()> afterAnimateOut) {
+    StartRoutine(AnimateScrollerOut(std::move(afterAnimateOut)));
+}
+
+void GamePlayManager::Snapshot() {
+    StartAnimateScrollerOut([this] {
+        const float offset = MeboCore::Utils::IsVeryTallScreen() ? 200.f : MeboCore::Utils::IsTallScreen() ? 150.f : 50.f;
+        if (!table || !screen) return;
+        TweenOptions move = TweenOptions::Over(0.7f, Ease::Linear);
+        move.isLocal = true;
+        Ref<GamePlayManager> self(this);
+        move.onComplete = [self] {
+            if (!self || !self->cupCake) return;
+            if (auto* cake = self->cupCake->GetComponent<CupCake>()) cake->SetLocalPositionRelateToScreen();
+            if (MeboCore::ScreenLoader::instance) {
+                const Scene* scene = SceneManager::GetActiveScene();
+                MeboCore::ScreenLoader::instance->MoveToScene(scene ? scene->buildIndex + 1 : 0, 0,
+                                                              MeboCore::ScreenTransition::None, self->cupCake.get());
+            }
+        };
+        Tweens::MoveTo(table.get(), {tableStartX, offset - 0.5f * screen->transform.size().y, 0}, move);
+    });
+}
+
+void GamePlayManager::HomeScreen() {
+    if (MeboCore::ScreenLoader::instance)
+        MeboCore::ScreenLoader::instance->MoveToScene("Home", MeboCore::ScreenTransitionDirection::Left, 0.5f,
+                                                      MeboCore::ScreenTransition::Slide);
+}
+
+void GamePlayManager::PopUpVIcon(Object* parent, Vec3 position, float speed) {
+    if (!parent || !vIcon) return;
+    Object* holder = Object::Create("vIconParent", parent);
+    const float canvasScale =
+        screen && screen->parent() ? screen->parent()->transform.localScale.x : 1.f;
+    const Vec3 world = parent->transform.lossyScale();
+    const float a = world.x / canvasScale, b = world.y / canvasScale;
+    holder->transform.localScale = {a != 0 ? 1 / a : 1, b != 0 ? 1 / b : 1, 1};
+    Object* icon = Object::Instantiate(*vIcon.root(), holder);
+    icon->transform.SetPosition(position);
+    icon->transform.localRotation = 0;
+    if (auto* animator = icon->GetComponent<Animator>()) animator->speed = speed;
+    GameSound::Play("SuccessV");
+    GameSound::Play(GameSound::ForKind("VSuccess_"));
+    Object::Destroy(holder, 3 / speed);
+}

@@ -1,0 +1,184 @@
+// The gameplay scene's controller: one cupcake from the first ingredient to the last decoration.
+//
+// The game runs through four states: ingredients into the bowl and whisking
+// (IngredientsMixture), choosing a flavour, pouring and baking (CakeBeforeOven), decorating on
+// a row of panels (CakeAfterOven), and the finished cupcake waiting for the last press of play
+// (Finish). The other gameplay components talk to it through their class-wide events, which it
+// subscribes to at creation and leaves when it goes, so a second visit starts clean.
+//
+// The operations are spread over files by step: GamePlayManager.cpp (flow, play and home
+// buttons, success icon, hand-off), GamePlayPanels.cpp (table layouts, drawer, panels),
+// GamePlayMixture.cpp (whisk, stages, flavour colours), GamePlayBaking.cpp (pouring and the
+// oven) and GamePlayItems.cpp (the visual target of a dragged decoration).
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "characters/Character.h"
+#include "characters/CharacterKind.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
+#include "gameplay/PanelParams.h"
+
+class ItemUser;
+
+class GamePlayManager : public engine::Component {
+    ENGINE_COMPONENT(GamePlayManager)
+public:
+    static constexpr const char* characterPath = "Prefabs/Characters/characterBox_{0}";
+    static constexpr const char* cupCakePath = "Themes/{0}/02Cakes/item_{1:D2}";
+    static constexpr int NUMBER_OF_BOWL_INGREDIENTS = 6;
+    // A target never grows past this factor, however many misses in a row.
+    static constexpr int32_t MAX_COLIDER_SCALE = 8;
+
+    enum class State : int32_t { IngredientsMixture = 0, CakeBeforeOven = 1, CakeAfterOven = 2, Finish = 3 };
+
+    // The theme of the current game and the panel shown; both outlive the scene and are
+    // written again before the first frame of the next visit.
+    static inline int32_t characterKind = 0;
+    static int CurrentPanelIndex() { return currentPanelIndex_; }
+    static void SetCurrentPanelIndex(int index) { currentPanelIndex_ = index; }
+
+    engine::Ref<engine::Object> screen;
+    engine::Ref<engine::Object> bakingPan;
+    engine::Ref<engine::Object> spilledMix;
+    engine::Ref<engine::Object> cupCake;
+    engine::Ref<engine::Object> itemsContent;
+    engine::Template firstItemTemplate;
+    engine::Ref<engine::Object> scrollPanel;
+    engine::Ref<engine::Animator> playButtonAnimator;
+    engine::Ref<engine::Object> homeButton;
+    float snapScrollRelativeSpeed = 0.35f;  // content units per second at 60 frames per second
+    std::vector<PanelParams> panelParams;
+    engine::Ref<engine::Object> characterPos;
+    engine::Ref<engine::Object> item_whiper;
+    std::vector<engine::Ref<engine::Object>> mixes;
+    engine::Ref<engine::Object> bowl;
+    engine::Template vIcon;
+    engine::Ref<engine::Object> table;
+    engine::Ref<engine::Object> drawer;
+    engine::Ref<engine::Object> Ingredients;
+    engine::Ref<engine::Object> bg;
+    engine::Ref<engine::Object> zoomObject;
+    engine::Template splashParticles;
+    engine::Template silhouetteTemplate;
+    engine::SpritePtr next_static, next_pressed;
+
+    template <class V>
+    void Fields(V& v) {
+        v("screen", screen);
+        v("bakingPan", bakingPan);
+        v("spilledMix", spilledMix);
+        v("cupCake", cupCake);
+        v("itemsContent", itemsContent);
+        v("firstItemTemplate", firstItemTemplate);
+        v("scrollPanel", scrollPanel);
+        v("playButtonAnimator", playButtonAnimator);
+        v("homeButton", homeButton);
+        v("snapScrollRelativeSpeed", snapScrollRelativeSpeed);
+        v("panelParams", panelParams);
+        v("characterPos", characterPos);
+        v("item_whiper", item_whiper);
+        v("mixes", mixes);
+        v("bowl", bowl);
+        v("vIcon", vIcon);
+        v("table", table);
+        v("drawer", drawer);
+        v("Ingredients", Ingredients);
+        v("bg", bg);
+        v("zoomObject", zoomObject);
+        v("splashParticles", splashParticles);
+        v("silhouetteTemplate", silhouetteTemplate);
+        v("next_static", next_static);
+        v("next_pressed", next_pressed);
+    }
+
+    // Run-time state.
+    bool stopScroll = false;
+    engine::Ref<engine::Object> silhouetteClone;
+    State currentState = State::IngredientsMixture;
+    engine::Ref<Character> characterAnim;
+    int ingredientsAddCount = 0;
+    int currentMix = 0;
+    int32_t coliderScaleByWrongAnswers = 1;
+    int cakeMixtureId = -1;
+    engine::Color firstColor{0, 0, 0, 0}, secondColor{0, 0, 0, 0};
+    engine::Vec3 tableStartScale{1, 1, 1};
+    float tableStartX = 0;
+
+    static GamePlayManager* instance() { return instance_.get(); }
+
+    // Buttons.
+    void PlayNext();
+    void HomeScreen();
+    // The success icon over `parent` at world `position`, at the canvas's own scale.
+    void PopUpVIcon(engine::Object* parent, engine::Vec3 position, float speed = 1);
+    void Snapshot();
+
+    // Event handlers.
+    void OnAddIngredient();
+    void OnChangeMixtureStage();
+    void OnSuccsessItemPulling(ItemUser& itemUser);
+    void OnItemReleasing(ItemUser& itemUser);
+    void OnNeedToChangeMixture(int itemId);
+
+    // Panels and scroller.
+    engine::Routine MoveToPanelMode(float tableDelay, float drawerDelay, std::function<void()> afterMoveTable);
+    engine::Routine AnimateScrollerIn();
+    engine::Routine AnimateScrollerOut(std::function<void()> afterAnimateOut);
+    engine::Routine PreparePanel();
+    void BuildPanel(int panelIndex);
+    void CreateScrollerItem(engine::SpritePtr sprite, engine::SpriteAtlasPtr atlas, int itemNumber,
+                            const engine::Template& itemUserTemplate, float itemScale, engine::Vec2 witchDropsOffset,
+                            int itemsAmount);
+    engine::Routine SmoothScrollToStart(engine::Ref<engine::ScrollRect> scrollRect);
+    bool IsLastPanel() const { return currentPanelIndex_ + 1 == int(panelParams.size()); }
+    // The table's height above the screen's bottom in the panel layout, by the screen's aspect.
+    static float PanelTableHeight(float aspect);
+
+    // Whisk, stages and flavours.
+    void AnimateWhiperIn();
+    void AnimateWhiperOut();
+    void EnableMixture(int index);
+    engine::Routine DisableMixture(int index);
+    static engine::Color GetFirstColor(const std::vector<std::string>& itemsColors, int itemId);
+    static engine::Color GetSecondColor(const std::vector<std::string>& itemsColors, int itemId);
+    // The flavour palette of a character kind (empty for an unknown kind).
+    static const std::vector<std::string>& ColorsOf(int kind);
+
+    // Pouring and the oven.
+    void PrepareTableForSpallingMixture();
+    // Gives the pan's batter and the spill the colours of the flavour now in the bowl, still
+    // transparent; StartPour fills them in as the bowl pours, with the colours shown then, so a
+    // flavour that arrived late still reaches the pan.
+    void ApplyBatterColours();
+    void StartPour(float glide, float pour);
+    engine::Routine EnableBakingPan();
+    void ZoomInOven();
+    void FinishBaking();
+    engine::Routine FinishBakingCo();
+
+    bool HandleMessage(std::string_view operation) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void StartAnimateScrollerOut(std::function<void()> afterAnimateOut);
+    Character* Reacting() const { return characterAnim.get(); }
+    void SetPlayButtonInteractable(bool interactable);
+    // The new size factor after a miss (doubled, at most MAX_COLIDER_SCALE).
+    static int32_t AfterMiss(int32_t factor);
+
+    static inline int currentPanelIndex_ = 0;
+    static inline engine::Ref<GamePlayManager> instance_;
+    std::vector<engine::Connection> connections_;
+    engine::Color pourFirstColor_{0, 0, 0, 0}, pourSecondColor_{0, 0, 0, 0};
+};

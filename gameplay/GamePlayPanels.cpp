@@ -1,0 +1,154 @@
+// The table's layouts, the drawer of thumbnails and the panels it shows.
+#include "characters/ImageExtension.h"
+#include "engine/anim/Tween.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/LayoutGroup.h"
+#include "frame/WindowManager.h"
+#include "gameplay/GameFormat.h"
+#include "gameplay/GamePlayManager.h"
+#include "gameplay/ThumbnailItem.h"
+
+using namespace engine;
+
+namespace {
+
+TweenOptions LinearLocal(float seconds) {
+    TweenOptions o = TweenOptions::Over(seconds, Ease::Linear);
+    o.isLocal = true;
+    return o;
+}
+
+// Units of a sprite's size in canvas units.
+Vec2 SpriteUnits(const Sprite& sprite) { return sprite.size() * (100.f / sprite.pixelsPerUnit); }
+
+}  // namespace
+
+float GamePlayManager::PanelTableHeight(float aspect) { return aspect <= 0.5f ? 270.f : aspect <= 0.625f ? 220.f : 120.f; }
+
+Routine GamePlayManager::MoveToPanelMode(float tableDelay, float drawerDelay, std::function<void()> afterMoveTable) {
+    co_await Wait(tableDelay);
+    const float aspect = Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 1.f;
+    const float height = PanelTableHeight(aspect);
+    if (table && screen) {
+        Tweens::MoveTo(table.get(), {tableStartX, height - 0.5f * screen->transform.size().y, 0}, LinearLocal(0.7f));
+        Tweens::ScaleTo(table.get(), tableStartScale, LinearLocal(0.7f));
+    }
+    co_await Wait(0.7);
+    if (afterMoveTable) afterMoveTable();
+    co_await Wait(drawerDelay);
+    StartRoutine(AnimateScrollerIn());
+}
+
+Routine GamePlayManager::AnimateScrollerIn() {
+    StartRoutine(PreparePanel());
+    co_await Wait(1);
+    if (!drawer) co_return;
+    const Vec3 p = drawer->transform.localPosition();
+    Tweens::MoveTo(drawer.get(), {p.x, -275, p.z}, LinearLocal(0.3f));
+    const Vec3 s = drawer->transform.localScale;
+    Tweens::ScaleTo(drawer.get(), {4, s.y, s.z}, LinearLocal(0.3f));
+}
+
+Routine GamePlayManager::AnimateScrollerOut(std::function<void()> afterAnimateOut) {
+    if (drawer) {
+        const Vec3 p = drawer->transform.localPosition();
+        Tweens::MoveTo(drawer.get(), {p.x, 9, p.z}, LinearLocal(0.5f));
+        const Vec3 s = drawer->transform.localScale;
+        Tweens::ScaleTo(drawer.get(), {2, s.y, s.z}, LinearLocal(0.5f));
+    }
+    co_await Wait(0.5);
+    if (afterAnimateOut) afterAnimateOut();
+}
+
+Routine GamePlayManager::PreparePanel() {
+    stopScroll = true;
+    if (itemsContent)
+        for (const auto& child : itemsContent->children()) Object::Destroy(child.get());
+    BuildPanel(currentPanelIndex_);
+    co_await Wait(0.15);
+    ScrollRect* scroll = scrollPanel ? scrollPanel->GetComponent<ScrollRect>() : nullptr;
+    if (scroll && itemsContent && itemsContent->transform.size().x > 0)
+        scroll->SetHorizontalNormalizedPosition(3000.f / itemsContent->transform.size().x);
+    co_await Wait(0.7);
+    if (IsLastPanel()) {
+        if (MeboCore::WindowManager::instance) MeboCore::WindowManager::instance->IsBackButtonEnable = false;
+        if (homeButton) {
+            if (auto* button = homeButton->GetComponent<Button>()) button->SetInteractable(false);
+            if (Object* holder = homeButton->parent()) {
+                TweenOptions shrink = TweenOptions::Over(0.5f, Ease::ElasticOut);
+                shrink.isLocal = true;
+                Tweens::ScaleTo(holder, {0, 0, 1}, shrink);
+            }
+        }
+    }
+    StartRoutine(SmoothScrollToStart(scroll));
+}
+
+Routine GamePlayManager::SmoothScrollToStart(Ref<ScrollRect> scrollRect) {
+    stopScroll = false;
+    for (;;) {
+        if (stopScroll || !scrollRect || !itemsContent || scrollRect->horizontalNormalizedPosition() <= 0) {
+            if (IsLastPanel()) currentState = State::Finish;
+            if (currentPanelIndex_ >= 1 && !stopScroll) {
+                if (playButtonAnimator) playButtonAnimator->SetTrigger("Appear");
+                SetPlayButtonInteractable(true);
+            }
+            co_return;
+        }
+        // The step is per second (snapScrollRelativeSpeed per frame at 60 frames a second), so the
+        // glide lasts as long at any frame rate.
+        const float width = std::max(1.f, itemsContent->transform.size().x);
+        const float step = snapScrollRelativeSpeed * 60.f * Time::deltaTime() / width;
+        scrollRect->StopMovement();
+        scrollRect->SetHorizontalNormalizedPosition(std::max(0.f, scrollRect->horizontalNormalizedPosition() - step));
+        co_await NextFrame();
+    }
+}
+
+void GamePlayManager::BuildPanel(int panelIndex) {
+    if (panelIndex < 0 || panelIndex >= int(panelParams.size())) return;
+    const PanelParams& panel = panelParams[size_t(panelIndex)];
+    SpriteAtlasPtr atlas = Resources::LoadAtlas(GameFormat(panel.thumbsAtlasPath, {characterKind}));
+    const PanelThemeParams* theme = panel.ThemeFor(CharacterKind(characterKind));
+    if (!theme) {
+        Log::Error("GamePlay: panel [" + std::to_string(panelIndex) + "] needs exactly one entry for character kind [" +
+                   std::to_string(characterKind) + "]");
+        return;
+    }
+    if (itemsContent)
+        if (auto* layout = itemsContent->GetComponent<HorizontalLayoutGroup>()) {
+            layout->padding = {panel.spaceingX, panel.spaceingX, 0, 0};
+            layout->spacing = float(panel.spaceingX);
+        }
+    for (int n = 0; n < theme->thumbnailsCount; ++n) {
+        SpritePtr sprite = atlas ? atlas->GetSprite(GameFormat(panel.thumbsNamesPrefix, {n, characterKind})) : nullptr;
+        const Vec2 drop = size_t(n) < theme->witchDropsOffset.size() ? theme->witchDropsOffset[size_t(n)] : Vec2{0, 0};
+        const int variants = size_t(n) < theme->itemsAmount.size() ? theme->itemsAmount[size_t(n)] : 1;
+        CreateScrollerItem(sprite, atlas, n, panel.addingItem, theme->itemScale, drop, variants);
+    }
+}
+
+void GamePlayManager::CreateScrollerItem(SpritePtr sprite, SpriteAtlasPtr atlas, int itemNumber,
+                                         const Template& itemUserTemplate, float itemScale, Vec2 witchDropsOffset,
+                                         int itemsAmount) {
+    if (!firstItemTemplate || !itemsContent) return;
+    Object* copy = Object::Instantiate(*firstItemTemplate.root(), itemsContent.get());
+    auto* thumbnail = copy->GetComponent<ThumbnailItem>();
+    if (!thumbnail) return;
+    thumbnail->Instantiate(itemNumber, itemUserTemplate, atlas, witchDropsOffset, itemsAmount);
+    Image* picture = thumbnail->image.get();
+    if (!picture) return;
+    picture->sprite = sprite;
+    if (!sprite) {
+        // A name the atlas lacks: the thumbnail stays, without a picture.
+        picture->SetEnabled(false);
+        return;
+    }
+    const Vec2 size = SpriteUnits(*sprite) * itemScale;
+    copy->transform.SetSize({size.x, 290});
+    ImageExtension::SetNativePivot(*picture);
+    picture->transform().SetSize(size);
+}

@@ -1,0 +1,58 @@
+// A decoration pulled out of its thumbnail: it follows the finger until let go, when its kind
+// (CakeMain, Cup, Plate, Frosting, Pizpuzim) dresses the cupcake if it is over its target.
+// The thumbnail forwards the gesture's events to it; it takes none from the event system.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Fields.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+
+class ThumbnailItem;
+
+class ItemUser : public engine::Component {
+    ENGINE_COMPONENT(ItemUser)
+public:
+    engine::Ref<ThumbnailItem> thumbnailItem;
+    std::string selectSoundName;
+    std::vector<std::string> useSoundsNames;
+    std::string resourcesPath;
+    template <class V>
+    void Fields(V& v) {
+        v("selectSoundName", selectSoundName);
+        v("useSoundsNames", useSoundsNames);
+        v("resourcesPath", resourcesPath);
+    }
+
+    static inline engine::Event<ItemUser&> OnSuccsessItemPulling;
+    static inline engine::Event<ItemUser&> OnItemReleasing;
+
+    bool IsInsideCol() const { return isInsideCol_; }
+    engine::Image* ItemImage() const { return itemImage_.get(); }
+
+    // The gesture, forwarded by the thumbnail; the event is null when the release was noticed
+    // without one.
+    virtual void OnBeginDrag(engine::PointerEventData* e);
+    virtual void PlaySelectSound();
+    virtual void OnDrag(engine::PointerEventData* e);
+    virtual void OnEndDrag(engine::PointerEventData* e);
+    virtual void SetPosition();
+    virtual void OnPointerUp(engine::PointerEventData* e);
+
+    engine::Routine SyncPosition();
+    static void SetImageAlpha(engine::Image& image, float alpha);
+
+protected:
+    void Awake() override;
+    // Plays one of useSoundsNames, at random when there are several.
+    void PlayUseSound();
+    // The item number of the thumbnail it came from (0 without one).
+    int ItemNumber() const;
+    bool isInsideCol_ = false;
+
+private:
+    engine::Ref<engine::Image> itemImage_;
+    engine::RoutineHandle sync_;
+};
