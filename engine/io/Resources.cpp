@@ -26,12 +26,15 @@ struct SpriteMeta {
     Border border;
     float pixelsPerUnit = 100;
     int width = 0, height = 0;
+    // Drawn to cover the whole screen (a background): rasterised at the size that covers it.
+    bool coverScreen = false;
 };
 
 struct FolderMeta {
     std::string atlas;
-    // The canvas the atlas's frames are drawn on: they are rasterised at its scale.
-    bool atlasOnCanvas = false;
+    // The canvas the atlas's frames ("atlasCanvas"), or every picture of the folder ("canvas"),
+    // are drawn on: they are rasterised at its scale.
+    bool atlasOnCanvas = false, picturesOnCanvas = false;
     Vec2 reference{945, 2048};
     float match = 0;
     std::vector<std::string> exclude;
@@ -98,6 +101,10 @@ void ReadMeta(const Json& j, SpriteMeta& m, LoadContext& ctx) {
     } else {
         fields::ReportBadMember(ctx, "size", "a size of at most 16384 pixels a side", *j.find("size"));
     }
+    if (auto c = j.find("coverScreen"); c != j.end()) {
+        if (c->is_boolean()) m.coverScreen = c->get<bool>();
+        else fields::ReportBadMember(ctx, "coverScreen", "true or false", *c);
+    }
     if (auto p = j.find("pixelsPerUnit"); p != j.end()) {
         float ppu = 0;
         if (JsonToNumber(*p, ppu) && ppu > 0) {
@@ -128,11 +135,15 @@ const FolderMeta& Folder(const std::string& folder) {
                 FieldIO<std::string>::Read(j.value("atlas", Json("")), meta.atlas, ctx);
                 ctx.field = "exclude";
                 FieldIO<std::vector<std::string>>::Read(j.value("exclude", Json::array()), meta.exclude, ctx);
-                if (auto c = j.find("atlasCanvas"); c != j.end()) {
-                    ctx.field = "atlasCanvas";
-                    meta.atlasOnCanvas = c->is_object();
-                    if (!meta.atlasOnCanvas) fields::ReportBadField(ctx, "an object", *c);
-                    else {
+                for (const char* key : {"atlasCanvas", "canvas"}) {
+                    auto c = j.find(key);
+                    if (c == j.end()) continue;
+                    ctx.field = key;
+                    if (!c->is_object()) {
+                        fields::ReportBadField(ctx, "an object", *c);
+                    } else {
+                        meta.atlasOnCanvas = true;
+                        meta.picturesOnCanvas |= std::string(key) == "canvas";
                         if (auto r = c->find("referenceResolution"); r != c->end())
                             FieldIO<Vec2>::Read(*r, meta.reference, ctx);
                         if (auto m = c->find("matchWidthOrHeight"); m != c->end()) FieldIO<float>::Read(*m, meta.match, ctx);
@@ -161,6 +172,36 @@ SpriteMeta MetaOf(const std::string& path) {
     const FolderMeta& f = Folder(FolderOf(path));
     auto it = f.sprites.find(NameOf(path));
     return it == f.sprites.end() ? f.defaults : it->second;
+}
+
+// The scale a canvas with this reference resolution and match has on the screen now.
+float CanvasScale(const FolderMeta& meta) {
+    return CanvasScaler::ScaleWithScreenSize(meta.reference, std::clamp(meta.match, 0.f, 1.f), float(Screen::width()),
+                                             float(Screen::height()));
+}
+
+void SvgSize(const std::string& file, int& w, int& h);
+
+// The pixel scale a sprite is drawn at: `pixelScale` when given (above 0), else the one its
+// settings give: a picture covering the screen at the size that covers it, one on the
+// folder's canvas at that canvas's scale, any other at its own size.
+float ScaleFor(const std::string& path, float pixelScale) {
+    if (pixelScale > 0) return pixelScale;
+    SpriteMeta meta;
+    {
+        std::lock_guard lock(g_mutex);
+        const FolderMeta& f = Folder(FolderOf(path));
+        auto it = f.sprites.find(NameOf(path));
+        meta = it == f.sprites.end() ? f.defaults : it->second;
+        if (!meta.coverScreen) return f.picturesOnCanvas ? CanvasScale(f) : 1;
+    }
+    int w = meta.width, h = meta.height;
+    if (w <= 0 || h <= 0) {
+        const std::string file = Assets::Find(path, {".svg"});
+        if (!file.empty()) SvgSize(file, w, h);
+    }
+    if (w <= 0 || h <= 0 || Screen::width() <= 0 || Screen::height() <= 0) return 1;
+    return std::max(float(Screen::width()) / float(w), float(Screen::height()) / float(h));
 }
 
 std::string DecodeKey(const std::string& file, int w, int h) {
@@ -293,12 +334,6 @@ SpritePtr MakeSprite(const std::string& path, float pixelScale) {
     return sprite;
 }
 
-// The scale a canvas with this reference resolution and match has on the screen now.
-float CanvasScale(const FolderMeta& meta) {
-    return CanvasScaler::ScaleWithScreenSize(meta.reference, std::clamp(meta.match, 0.f, 1.f), float(Screen::width()),
-                                             float(Screen::height()));
-}
-
 // The members of an atlas and the scale its frames are drawn at; false when `path` is none.
 bool AtlasMembers(const std::string& path, float pixelScale, std::vector<std::string>& members, float& scale) {
     const std::string folder = FolderOf(path);
@@ -328,6 +363,7 @@ std::mutex g_uploadMutex;
 std::deque<PendingUpload> g_uploads;
 
 void PrefetchSprite(const std::string& path, float pixelScale) {
+    pixelScale = ScaleFor(path, pixelScale);
     if (g_sprites.Find(SpriteKey(path, pixelScale))) return;  // now belongs to this load too
     Plan plan;
     if (!PlanSprite(path, pixelScale, plan)) return;
@@ -349,7 +385,7 @@ void PrefetchNamed(const Json& data, std::set<std::string>& seen) {
     for (const std::string& path : names) {
         if (!seen.insert(path).second) continue;
         if (!Assets::Find(path, {".svg", ".png"}).empty()) {
-            PrefetchSprite(path, 1);
+            PrefetchSprite(path, 0);
             continue;
         }
         std::vector<std::string> members;
@@ -385,6 +421,7 @@ void PrefetchFolder(const std::string& folder, std::set<std::string>& seen) {
 }  // namespace
 
 SpritePtr Resources::LoadSprite(const std::string& path, float pixelScale) {
+    pixelScale = ScaleFor(path, pixelScale);
     const std::string key = SpriteKey(path, pixelScale);
     if (SpritePtr cached = g_sprites.Find(key)) return cached;
     SpritePtr sprite = MakeSprite(path, pixelScale);
