@@ -35,6 +35,8 @@ struct FolderMeta {
     // The canvas the atlas's frames ("atlasCanvas"), or every picture of the folder ("canvas"),
     // are drawn on: they are rasterised at its scale.
     bool atlasOnCanvas = false, picturesOnCanvas = false;
+    // "stream": the atlas's frames are decoded as they are shown (SpriteStream), not with the scene.
+    bool stream = false;
     Vec2 reference{945, 2048};
     float match = 0;
     std::vector<std::string> exclude;
@@ -148,6 +150,11 @@ const FolderMeta& Folder(const std::string& folder) {
                             FieldIO<Vec2>::Read(*r, meta.reference, ctx);
                         if (auto m = c->find("matchWidthOrHeight"); m != c->end()) FieldIO<float>::Read(*m, meta.match, ctx);
                     }
+                }
+                if (auto st = j.find("stream"); st != j.end()) {
+                    ctx.field = "stream";
+                    if (st->is_boolean()) meta.stream = st->get<bool>();
+                    else fields::ReportBadField(ctx, "true or false", *st);
                 }
                 ctx.field = "defaults";
                 if (auto d = j.find("defaults"); d != j.end()) ReadMeta(*d, meta.defaults, ctx);
@@ -308,11 +315,9 @@ std::string SpriteKey(const std::string& path, float pixelScale) {
     return path + scale;
 }
 
-SpritePtr MakeSprite(const std::string& path, float pixelScale) {
-    Plan plan;
-    if (!PlanSprite(path, pixelScale, plan)) return nullptr;
+// Makes the sprite of a decoded picture (frame thread); frees the picture.
+SpritePtr SpriteOfDecoded(const std::string& path, const Plan& plan, const Decoded& decoded) {
     SpriteMeta meta = plan.meta;
-    const Decoded decoded = TakeOrDecode(plan.file, plan.w, plan.h);
     SDL_Surface* surface = decoded.surface;
     if (!surface) {
         Log::Error("The picture [" + plan.file + "] couldn't be decoded: " + IMG_GetError());
@@ -334,8 +339,15 @@ SpritePtr MakeSprite(const std::string& path, float pixelScale) {
     return sprite;
 }
 
+SpritePtr MakeSprite(const std::string& path, float pixelScale) {
+    Plan plan;
+    if (!PlanSprite(path, pixelScale, plan)) return nullptr;
+    return SpriteOfDecoded(path, plan, TakeOrDecode(plan.file, plan.w, plan.h));
+}
+
 // The members of an atlas and the scale its frames are drawn at; false when `path` is none.
-bool AtlasMembers(const std::string& path, float pixelScale, std::vector<std::string>& members, float& scale) {
+bool AtlasMembers(const std::string& path, float pixelScale, std::vector<std::string>& members, float& scale,
+                  bool* streamed = nullptr) {
     const std::string folder = FolderOf(path);
     FolderMeta meta;
     {
@@ -343,6 +355,7 @@ bool AtlasMembers(const std::string& path, float pixelScale, std::vector<std::st
         meta = Folder(folder);
     }
     if (path.empty() || meta.atlas != path) return false;
+    if (streamed) *streamed = meta.stream;
     scale = pixelScale > 0 ? pixelScale : meta.atlasOnCanvas ? CanvasScale(meta) : 1;
     for (const std::string& spritePath : Assets::ListFolder(folder, {".svg", ".png"})) {
         const std::string name = NameOf(spritePath);
@@ -390,8 +403,10 @@ void PrefetchNamed(const Json& data, std::set<std::string>& seen) {
         }
         std::vector<std::string> members;
         float scale = 1;
-        if (AtlasMembers(path, 0, members, scale)) {
-            if (!g_atlases.Find(SpriteKey(path, scale)))
+        bool streamed = false;
+        if (AtlasMembers(path, 0, members, scale, &streamed)) {
+            // A streamed atlas decodes its frames itself, a few ahead of the one shown.
+            if (!streamed && !g_atlases.Find(SpriteKey(path, scale)))
                 for (const std::string& m : members) PrefetchSprite(m, scale);
             continue;
         }
@@ -500,6 +515,32 @@ void Resources::UploadReady(double budgetMs) {
         ResourceScope::Enter scope(next.load);
         LoadSprite(next.path, next.pixelScale);
     } while (Clock::now() < deadline);
+}
+
+struct Resources::PreparedSprite {
+    std::string path;
+    Plan plan;
+    Decoded decoded;
+    ~PreparedSprite() {
+        if (decoded.surface) SDL_FreeSurface(decoded.surface);
+    }
+};
+
+bool Resources::AtlasFrames(const std::string& path, std::vector<std::string>& members, float& scale) {
+    return AtlasMembers(path, 0, members, scale);
+}
+
+std::shared_ptr<Resources::PreparedSprite> Resources::PrepareSprite(const std::string& path, float pixelScale) {
+    auto prepared = std::make_shared<PreparedSprite>();
+    prepared->path = path;
+    if (!PlanSprite(path, ScaleFor(path, pixelScale), prepared->plan)) return nullptr;
+    prepared->decoded = Decode(prepared->plan.file, prepared->plan.w, prepared->plan.h);
+    return prepared;
+}
+
+SpritePtr Resources::FinishSprite(PreparedSprite& prepared) {
+    const Decoded decoded = std::exchange(prepared.decoded, Decoded{});
+    return SpriteOfDecoded(prepared.path, prepared.plan, decoded);
 }
 
 size_t Resources::cachedPictureCount() { return g_sprites.size(); }

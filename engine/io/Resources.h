@@ -19,6 +19,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Template.h"
@@ -35,6 +36,16 @@ public:
     // An atlas; its frames at `pixelScale`, or (0) at the scale its settings give.
     static SpriteAtlasPtr LoadAtlas(const std::string& path, float pixelScale = 0);
     static bool LoadText(const std::string& path, std::string& out);
+    // The pictures of an atlas (their paths) and the scale its frames are drawn at; false when
+    // `path` names no atlas. An atlas whose settings say "stream": true is left out of scene
+    // prefetching: a SpriteStream decodes its frames as they come.
+    static bool AtlasFrames(const std::string& path, std::vector<std::string>& members, float& scale);
+    // A sprite in two steps and outside the caches, for pictures that come and go: decoded
+    // on any thread (null when there is no such picture), then made a texture on the frame
+    // thread (null, logged, when it did not decode).
+    struct PreparedSprite;
+    static std::shared_ptr<PreparedSprite> PrepareSprite(const std::string& path, float pixelScale);
+    static SpritePtr FinishSprite(PreparedSprite& prepared);
     static Template LoadTemplate(const std::string& path) { return Template::Load(path); }
     // A configuration record (a type with Fields()) read from a JSON file; null, logged, when missing.
     template <class T>
