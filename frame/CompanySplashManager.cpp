@@ -17,6 +17,11 @@ ENGINE_REGISTER_COMPONENT(SplashSkipArea);
 
 using engine::Wait;
 
+namespace {
+// Frame time given each frame to making textures of the frames decoded ahead.
+constexpr double kFrameUploadBudgetMs = 1;
+}  // namespace
+
 void CompanySplashManager::Next(const std::function<void()>& action) {
     if (DoThisInsteadOfLoadingNextScene) {
         auto hook = std::move(DoThisInsteadOfLoadingNextScene);
@@ -49,15 +54,43 @@ void CompanySplashManager::ShowFrame(const char* prefix, int frame, bool nativeS
     if (!catImage) return;
     char name[64];
     std::snprintf(name, sizeof name, "%s%04d", prefix, frame);
-    catImage->sprite = cateAtlas ? cateAtlas->GetSprite(name) : nullptr;
+    catImage->sprite = frames_ ? frames_->Show(name) : nullptr;
     if (nativeSize) catImage->SetNativeSize();
 }
 
 void CompanySplashManager::SetPawsSprite(const char* name) {
-    if (catPawsImage && cateAtlas) catPawsImage->sprite = cateAtlas->GetSprite(name);
+    if (catPawsImage && frames_) catPawsImage->sprite = frames_->Show(name);
 }
 
-void CompanySplashManager::Awake() { StartRoutine(Timeline()); }
+std::vector<std::string> CompanySplashManager::FrameOrder() {
+    std::vector<std::string> order;
+    auto add = [&](const char* prefix, int first, int last) {
+        char name[64];
+        for (int i = first; i <= last; ++i) {
+            std::snprintf(name, sizeof name, "%s%04d", prefix, i);
+            order.push_back(name);
+        }
+    };
+    add(CAT_PEAKING, 1, 39);
+    add(CAT_PEAKING, 1, 1);
+    add(CAT_JUMP, 1, 17);
+    add(CAT_PEAKING, 1, 1);
+    add(CAT_PEAKS, 1, 3);
+    order.push_back("cat_Peaks_pawRight");
+    add(CAT_PEAKS, 4, 5);
+    order.push_back("cat_peaks_paws");
+    add(CAT_PEAKS, 6, 26);
+    return order;
+}
+
+void CompanySplashManager::Awake() {
+    if (!cateAtlas.empty()) frames_ = std::make_unique<engine::SpriteStream>(cateAtlas, FrameOrder(), kFramesAhead);
+    StartRoutine(Timeline());
+}
+
+void CompanySplashManager::Update() {
+    if (frames_) frames_->Pump(kFrameUploadBudgetMs);
+}
 
 engine::Routine CompanySplashManager::Timeline() {
     const float frame = FRAMES_PER_SECONDES;
@@ -150,6 +183,8 @@ engine::Routine CompanySplashManager::Timeline() {
         ShowFrame(CAT_PEAKS, i);
         co_await Wait(frame);
     }
+    // Every frame has been shown: the images keep the last ones, the stream lets go of the rest.
+    frames_.reset();
     co_await Wait(0.9);
 
     Utils::IncrementPreferenceInt(Constants::PreferenceKeys::APP_LAUNCH);

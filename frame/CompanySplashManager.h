@@ -1,10 +1,15 @@
 // The company splash: a frame-by-frame animation of the studio's cat with sounds, about 6 s,
-// then the next scene in build order through the scene loader. The launch is counted at the
+// then the next scene in build order through the scene loader. The cat's frames are streamed
+// from their atlas (SpriteStream) in the order the timeline shows them, a few ahead. The launch is counted at the
 // end; from the second launch on a tap skips ahead.
 #pragma once
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Fields.h"
+#include "engine/io/SpriteStream.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
@@ -20,7 +25,7 @@ public:
 
     engine::Ref<engine::Image> catImage, catPawsImage;
     engine::Ref<engine::Object> pawsTarget;
-    engine::SpriteAtlasPtr cateAtlas;
+    std::string cateAtlas;  // the atlas of the cat's frames
     engine::Ref<engine::Object> letterMFull, letterEFull, letterBFull, letterOFull;
     template <class V>
     void Fields(V& v) {
@@ -40,9 +45,15 @@ public:
     static void Next(const std::function<void()>& action);
     // The skip, for a full-screen tap control: does nothing on the very first launch.
     void MoveToTheNextScreen();
+    // The cat's frames (and paws) in the order the timeline shows them.
+    static std::vector<std::string> FrameOrder();
+    // Frames decoded ahead and kept ready this many past the one shown.
+    static constexpr int kFramesAhead = 6;
+    const engine::SpriteStream* frames() const { return frames_.get(); }
 
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
     engine::Routine Timeline();
@@ -51,6 +62,7 @@ private:
     static void Play(const char* clip);
     static void MoveOn();
     engine::Vec3 pawsPosition_;
+    std::unique_ptr<engine::SpriteStream> frames_;
 };
 
 // A full-screen tap area that asks the splash to skip.

@@ -26,12 +26,17 @@ struct SpriteMeta {
     Border border;
     float pixelsPerUnit = 100;
     int width = 0, height = 0;
+    // Drawn to cover the whole screen (a background): rasterised at the size that covers it.
+    bool coverScreen = false;
 };
 
 struct FolderMeta {
     std::string atlas;
-    // The canvas the atlas's frames are drawn on: they are rasterised at its scale.
-    bool atlasOnCanvas = false;
+    // The canvas the atlas's frames ("atlasCanvas"), or every picture of the folder ("canvas"),
+    // are drawn on: they are rasterised at its scale.
+    bool atlasOnCanvas = false, picturesOnCanvas = false;
+    // "stream": the atlas's frames are decoded as they are shown (SpriteStream), not with the scene.
+    bool stream = false;
     Vec2 reference{945, 2048};
     float match = 0;
     std::vector<std::string> exclude;
@@ -98,6 +103,10 @@ void ReadMeta(const Json& j, SpriteMeta& m, LoadContext& ctx) {
     } else {
         fields::ReportBadMember(ctx, "size", "a size of at most 16384 pixels a side", *j.find("size"));
     }
+    if (auto c = j.find("coverScreen"); c != j.end()) {
+        if (c->is_boolean()) m.coverScreen = c->get<bool>();
+        else fields::ReportBadMember(ctx, "coverScreen", "true or false", *c);
+    }
     if (auto p = j.find("pixelsPerUnit"); p != j.end()) {
         float ppu = 0;
         if (JsonToNumber(*p, ppu) && ppu > 0) {
@@ -128,15 +137,24 @@ const FolderMeta& Folder(const std::string& folder) {
                 FieldIO<std::string>::Read(j.value("atlas", Json("")), meta.atlas, ctx);
                 ctx.field = "exclude";
                 FieldIO<std::vector<std::string>>::Read(j.value("exclude", Json::array()), meta.exclude, ctx);
-                if (auto c = j.find("atlasCanvas"); c != j.end()) {
-                    ctx.field = "atlasCanvas";
-                    meta.atlasOnCanvas = c->is_object();
-                    if (!meta.atlasOnCanvas) fields::ReportBadField(ctx, "an object", *c);
-                    else {
+                for (const char* key : {"atlasCanvas", "canvas"}) {
+                    auto c = j.find(key);
+                    if (c == j.end()) continue;
+                    ctx.field = key;
+                    if (!c->is_object()) {
+                        fields::ReportBadField(ctx, "an object", *c);
+                    } else {
+                        meta.atlasOnCanvas = true;
+                        meta.picturesOnCanvas |= std::string(key) == "canvas";
                         if (auto r = c->find("referenceResolution"); r != c->end())
                             FieldIO<Vec2>::Read(*r, meta.reference, ctx);
                         if (auto m = c->find("matchWidthOrHeight"); m != c->end()) FieldIO<float>::Read(*m, meta.match, ctx);
                     }
+                }
+                if (auto st = j.find("stream"); st != j.end()) {
+                    ctx.field = "stream";
+                    if (st->is_boolean()) meta.stream = st->get<bool>();
+                    else fields::ReportBadField(ctx, "true or false", *st);
                 }
                 ctx.field = "defaults";
                 if (auto d = j.find("defaults"); d != j.end()) ReadMeta(*d, meta.defaults, ctx);
@@ -161,6 +179,36 @@ SpriteMeta MetaOf(const std::string& path) {
     const FolderMeta& f = Folder(FolderOf(path));
     auto it = f.sprites.find(NameOf(path));
     return it == f.sprites.end() ? f.defaults : it->second;
+}
+
+// The scale a canvas with this reference resolution and match has on the screen now.
+float CanvasScale(const FolderMeta& meta) {
+    return CanvasScaler::ScaleWithScreenSize(meta.reference, std::clamp(meta.match, 0.f, 1.f), float(Screen::width()),
+                                             float(Screen::height()));
+}
+
+void SvgSize(const std::string& file, int& w, int& h);
+
+// The pixel scale a sprite is drawn at: `pixelScale` when given (above 0), else the one its
+// settings give: a picture covering the screen at the size that covers it, one on the
+// folder's canvas at that canvas's scale, any other at its own size.
+float ScaleFor(const std::string& path, float pixelScale) {
+    if (pixelScale > 0) return pixelScale;
+    SpriteMeta meta;
+    {
+        std::lock_guard lock(g_mutex);
+        const FolderMeta& f = Folder(FolderOf(path));
+        auto it = f.sprites.find(NameOf(path));
+        meta = it == f.sprites.end() ? f.defaults : it->second;
+        if (!meta.coverScreen) return f.picturesOnCanvas ? CanvasScale(f) : 1;
+    }
+    int w = meta.width, h = meta.height;
+    if (w <= 0 || h <= 0) {
+        const std::string file = Assets::Find(path, {".svg"});
+        if (!file.empty()) SvgSize(file, w, h);
+    }
+    if (w <= 0 || h <= 0 || Screen::width() <= 0 || Screen::height() <= 0) return 1;
+    return std::max(float(Screen::width()) / float(w), float(Screen::height()) / float(h));
 }
 
 std::string DecodeKey(const std::string& file, int w, int h) {
@@ -267,11 +315,9 @@ std::string SpriteKey(const std::string& path, float pixelScale) {
     return path + scale;
 }
 
-SpritePtr MakeSprite(const std::string& path, float pixelScale) {
-    Plan plan;
-    if (!PlanSprite(path, pixelScale, plan)) return nullptr;
+// Makes the sprite of a decoded picture (frame thread); frees the picture.
+SpritePtr SpriteOfDecoded(const std::string& path, const Plan& plan, const Decoded& decoded) {
     SpriteMeta meta = plan.meta;
-    const Decoded decoded = TakeOrDecode(plan.file, plan.w, plan.h);
     SDL_Surface* surface = decoded.surface;
     if (!surface) {
         Log::Error("The picture [" + plan.file + "] couldn't be decoded: " + IMG_GetError());
@@ -293,14 +339,15 @@ SpritePtr MakeSprite(const std::string& path, float pixelScale) {
     return sprite;
 }
 
-// The scale a canvas with this reference resolution and match has on the screen now.
-float CanvasScale(const FolderMeta& meta) {
-    return CanvasScaler::ScaleWithScreenSize(meta.reference, std::clamp(meta.match, 0.f, 1.f), float(Screen::width()),
-                                             float(Screen::height()));
+SpritePtr MakeSprite(const std::string& path, float pixelScale) {
+    Plan plan;
+    if (!PlanSprite(path, pixelScale, plan)) return nullptr;
+    return SpriteOfDecoded(path, plan, TakeOrDecode(plan.file, plan.w, plan.h));
 }
 
 // The members of an atlas and the scale its frames are drawn at; false when `path` is none.
-bool AtlasMembers(const std::string& path, float pixelScale, std::vector<std::string>& members, float& scale) {
+bool AtlasMembers(const std::string& path, float pixelScale, std::vector<std::string>& members, float& scale,
+                  bool* streamed = nullptr) {
     const std::string folder = FolderOf(path);
     FolderMeta meta;
     {
@@ -308,6 +355,7 @@ bool AtlasMembers(const std::string& path, float pixelScale, std::vector<std::st
         meta = Folder(folder);
     }
     if (path.empty() || meta.atlas != path) return false;
+    if (streamed) *streamed = meta.stream;
     scale = pixelScale > 0 ? pixelScale : meta.atlasOnCanvas ? CanvasScale(meta) : 1;
     for (const std::string& spritePath : Assets::ListFolder(folder, {".svg", ".png"})) {
         const std::string name = NameOf(spritePath);
@@ -328,6 +376,7 @@ std::mutex g_uploadMutex;
 std::deque<PendingUpload> g_uploads;
 
 void PrefetchSprite(const std::string& path, float pixelScale) {
+    pixelScale = ScaleFor(path, pixelScale);
     if (g_sprites.Find(SpriteKey(path, pixelScale))) return;  // now belongs to this load too
     Plan plan;
     if (!PlanSprite(path, pixelScale, plan)) return;
@@ -349,13 +398,15 @@ void PrefetchNamed(const Json& data, std::set<std::string>& seen) {
     for (const std::string& path : names) {
         if (!seen.insert(path).second) continue;
         if (!Assets::Find(path, {".svg", ".png"}).empty()) {
-            PrefetchSprite(path, 1);
+            PrefetchSprite(path, 0);
             continue;
         }
         std::vector<std::string> members;
         float scale = 1;
-        if (AtlasMembers(path, 0, members, scale)) {
-            if (!g_atlases.Find(SpriteKey(path, scale)))
+        bool streamed = false;
+        if (AtlasMembers(path, 0, members, scale, &streamed)) {
+            // A streamed atlas decodes its frames itself, a few ahead of the one shown.
+            if (!streamed && !g_atlases.Find(SpriteKey(path, scale)))
                 for (const std::string& m : members) PrefetchSprite(m, scale);
             continue;
         }
@@ -385,6 +436,7 @@ void PrefetchFolder(const std::string& folder, std::set<std::string>& seen) {
 }  // namespace
 
 SpritePtr Resources::LoadSprite(const std::string& path, float pixelScale) {
+    pixelScale = ScaleFor(path, pixelScale);
     const std::string key = SpriteKey(path, pixelScale);
     if (SpritePtr cached = g_sprites.Find(key)) return cached;
     SpritePtr sprite = MakeSprite(path, pixelScale);
@@ -463,6 +515,32 @@ void Resources::UploadReady(double budgetMs) {
         ResourceScope::Enter scope(next.load);
         LoadSprite(next.path, next.pixelScale);
     } while (Clock::now() < deadline);
+}
+
+struct Resources::PreparedSprite {
+    std::string path;
+    Plan plan;
+    Decoded decoded;
+    ~PreparedSprite() {
+        if (decoded.surface) SDL_FreeSurface(decoded.surface);
+    }
+};
+
+bool Resources::AtlasFrames(const std::string& path, std::vector<std::string>& members, float& scale) {
+    return AtlasMembers(path, 0, members, scale);
+}
+
+std::shared_ptr<Resources::PreparedSprite> Resources::PrepareSprite(const std::string& path, float pixelScale) {
+    auto prepared = std::make_shared<PreparedSprite>();
+    prepared->path = path;
+    if (!PlanSprite(path, ScaleFor(path, pixelScale), prepared->plan)) return nullptr;
+    prepared->decoded = Decode(prepared->plan.file, prepared->plan.w, prepared->plan.h);
+    return prepared;
+}
+
+SpritePtr Resources::FinishSprite(PreparedSprite& prepared) {
+    const Decoded decoded = std::exchange(prepared.decoded, Decoded{});
+    return SpriteOfDecoded(prepared.path, prepared.plan, decoded);
 }
 
 size_t Resources::cachedPictureCount() { return g_sprites.size(); }

@@ -8,13 +8,18 @@
 //     "defaults": { "pivot": [0.5, 0.5], "pixelsPerUnit": 100 },
 //     "sprites": { "name": { "pivot": [0.5, 0], "border": [l, b, r, t], "size": [w, h] } } }
 // "atlasCanvas" names the canvas the atlas's frames are drawn on: they are rasterised at
-// that canvas's scale on the current screen rather than at their own size.
+// that canvas's scale on the current screen rather than at their own size. "canvas" does the
+// same for every picture of the folder, atlas or not. A sprite with "coverScreen": true is
+// drawn over the whole screen (a background that envelops it): it is rasterised at the
+// smallest size that covers the current screen. Either keeps the sprite's size on screen, in
+// fewer texture pixels where the screen shows it smaller than its own size.
 #pragma once
 #include <memory>
 #include <mutex>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Template.h"
@@ -25,11 +30,22 @@ namespace engine {
 class Resources {
 public:
     // A sprite; with a pixel scale other than 1 an SVG is rasterised at that multiple of its
-    // size (rounded up) and keeps its size on screen through its pixels per unit.
-    static SpritePtr LoadSprite(const std::string& path, float pixelScale = 1);
+    // size (rounded up) and keeps its size on screen through its pixels per unit. At 0, the
+    // scale its settings give ("canvas", "coverScreen"), else 1.
+    static SpritePtr LoadSprite(const std::string& path, float pixelScale = 0);
     // An atlas; its frames at `pixelScale`, or (0) at the scale its settings give.
     static SpriteAtlasPtr LoadAtlas(const std::string& path, float pixelScale = 0);
     static bool LoadText(const std::string& path, std::string& out);
+    // The pictures of an atlas (their paths) and the scale its frames are drawn at; false when
+    // `path` names no atlas. An atlas whose settings say "stream": true is left out of scene
+    // prefetching: a SpriteStream decodes its frames as they come.
+    static bool AtlasFrames(const std::string& path, std::vector<std::string>& members, float& scale);
+    // A sprite in two steps and outside the caches, for pictures that come and go: decoded
+    // on any thread (null when there is no such picture), then made a texture on the frame
+    // thread (null, logged, when it did not decode).
+    struct PreparedSprite;
+    static std::shared_ptr<PreparedSprite> PrepareSprite(const std::string& path, float pixelScale);
+    static SpritePtr FinishSprite(PreparedSprite& prepared);
     static Template LoadTemplate(const std::string& path) { return Template::Load(path); }
     // A configuration record (a type with Fields()) read from a JSON file; null, logged, when missing.
     template <class T>

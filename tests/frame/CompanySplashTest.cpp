@@ -56,6 +56,35 @@ TEST_F(SplashTest, TheTimelinePlaysItsSoundsInOrderForSixSecondsAndCountsTheLaun
     ASSERT_TRUE(h.RunUntil([] { return engine::SceneManager::GetActiveScene()->name == "Home"; }, 2));
 }
 
+// The cat's frames are streamed: each still comes in the timeline's order, one every 0.05 s,
+// while only a few textures are held at a time.
+TEST_F(SplashTest, TheStreamedCatShowsEveryFrameInOrderAtItsTime) {
+    Start();
+    std::vector<std::string> expected;
+    for (const std::string& name : CompanySplashManager::FrameOrder())
+        if (name.find("paw") == std::string::npos && (expected.empty() || expected.back() != name))
+            expected.push_back(name);
+    std::vector<std::pair<std::string, double>> shown;  // each change of the cat's frame, and when
+    int mostHeld = 0;
+    h.RunUntil([&] {
+        if (const engine::SpriteStream* frames = splash->frames()) mostHeld = std::max(mostHeld, frames->texturesHeld());
+        const std::string now = Sprite();
+        if (!now.empty() && (shown.empty() || shown.back().first != now))
+            shown.emplace_back(now, engine::Time::time() - createdAt);
+        return ScreenLoader::IsLoadingScreen;
+    }, 8);
+    std::vector<std::string> names;
+    for (auto& [name, at] : shown) names.push_back(name);
+    EXPECT_EQ(names, expected);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NEAR(shown.front().second, 0.9, Harness::kStep + 1e-3);
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_NEAR(shown[i].second - shown[i - 1].second, CompanySplashManager::FRAMES_PER_SECONDES, Harness::kStep + 1e-3)
+            << shown[i].first;
+    EXPECT_LE(mostHeld, CompanySplashManager::kFramesAhead + 1);
+    EXPECT_GT(mostHeld, 0);
+}
+
 TEST_F(SplashTest, LettersTurnWhiteOneByOneAndTheSkipWaitsForTheSecondLaunch) {
     Start();
     splash->MoveToTheNextScreen();  // the very first launch: nothing happens

@@ -113,4 +113,28 @@ TEST(ResourcesTest, AnAtlasOnACanvasIsRasterisedAtTheSizeTheScreenShows) {
     }
 }
 
+// A folder's pictures on its canvas are rasterised at the canvas's scale, and a background that
+// covers the screen at the smallest size that covers it; each keeps its size on screen.
+TEST(ResourcesTest, PicturesAreRasterisedAtTheSizeTheScreenShowsThem) {
+    struct Case {
+        int width, height;
+        int button, background;  // texture widths: a 360 px round button, a 2048 px background
+    };
+    for (const Case c : {Case{472, 1024, 180, 1024}, Case{500, 500, 88, 500}, Case{1024, 768, 135, 1024},
+                         Case{600, 1000, 176, 1000}}) {
+        Harness::Options o;
+        o.width = c.width, o.height = c.height;
+        Harness h(o);
+        const SpritePtr button = Resources::LoadSprite("MeboCore/Art/UI/button_round_green_normal");
+        const SpritePtr background = Resources::LoadSprite("MeboCore/Art/Splash/splash_background");
+        ASSERT_TRUE(button && background);
+        EXPECT_EQ(button->texture->width(), c.button) << c.width << "x" << c.height;
+        EXPECT_EQ(background->texture->width(), c.background) << c.width << "x" << c.height;
+        EXPECT_NEAR(button->size().x * 100 / button->pixelsPerUnit, 360, 0.01) << "the same size in units";
+        EXPECT_NEAR(background->size().x * 100 / background->pixelsPerUnit, 2048, 0.01);
+        EXPECT_EQ(Resources::LoadSprite("MeboCore/Art/UI/button_round_green_normal", 1)->texture->width(), 360)
+            << "an asked scale still wins";
+    }
+}
+
 }  // namespace
