@@ -67,6 +67,7 @@ void SoundManager::Play(const std::string& clipName, float volume, float pitch, 
     player->pitch = pitch;
     player->loop = loop;
     if (OnClipPlayed.HasListeners()) OnClipPlayed.Raise(clipName);
+    Log::Info("Sound played: " + clipName);
     if (loop) {
         player->clip = clip;
         player->Play();

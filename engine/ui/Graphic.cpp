@@ -33,7 +33,8 @@ bool Graphic::HitLastFrame(Vec2 p) const {
         neg |= c < 0;
         pos |= c > 0;
     }
-    return !(neg && pos);
+    // A quad shrunk to a point or a line (a graphic scaled to zero) covers nothing.
+    return neg != pos;
 }
 
 void Image::SetNativeSize() {

@@ -35,7 +35,8 @@ class DamagedAssets : public testing::TestWithParam<Damage> {};
 TEST_P(DamagedAssets, AreLoggedAndTheGameGoesOn) {
     const Damage& d = GetParam();
     TempDir dir;
-    const GameRun r = RunOnAssetsCopy(dir, "--scene Home --quit-after 1", d.apply);
+    // Sounds decode on a worker while the game runs; 3 s gives it time to reach the damaged one.
+    const GameRun r = RunOnAssetsCopy(dir, "--scene Home --quit-after 3", d.apply);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.log.find("Scene loaded: Home"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find(d.logged), std::string::npos) << r.log;

@@ -3,6 +3,10 @@
 #include <set>
 
 #include "CharacterTestSupport.h"
+#include "characters/CharacterUtils.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/Prefs.h"
+#include "frame/ScreenLoader.h"
 #include "engine/ui/Canvas.h"
 
 using namespace engine;
@@ -64,23 +68,30 @@ TEST(CharacterShowcase, TheSelectSceneShowsTheFiveCharactersIdlingAtEveryScreenS
     }
 }
 
-TEST(CharacterShowcase, ATapOnACharacterMakesItTalkAtOnce) {
-    Harness h;
-    ASSERT_TRUE(h.LoadScene("Select"));
-    h.Frames(2);
+// A tap makes the character talk at once, stores it as the chosen one and slides on to the game.
+TEST(CharacterShowcase, ATapOnACharacterMakesItTalkAndStartsTheGameWithIt) {
     for (const char* name : {"Girl", "Panda"}) {
+        SCOPED_TRACE(name);
+        Harness h;
+        ASSERT_TRUE(h.LoadScene("Select"));
+        h.Frames(2);
         const std::string box = std::string("Canvas/Screen/Characters/") + name;
         auto* tapped = h.Get<Character>(box + "/Character");
         auto* other = h.Get<Character>(std::string("Canvas/Screen/Characters/") + (name[0] == 'G' ? "Cow" : "Boy") +
                                        "/Character");
         ASSERT_NE(tapped, nullptr);
         ASSERT_NE(other, nullptr);
+        const int kind = tapped->characterIndex;
         ASSERT_TRUE(h.Tap(box + "/Character/Puppet/Body"));
         h.Frames(1);
-        EXPECT_EQ(tapped->animator->CurrentStateName(), "Talking") << name;
-        EXPECT_EQ(chartest::SpriteName(tapped->mouth.get()), chartest::Frame(tapped->characterIndex, "mouth", 21));
+        EXPECT_EQ(tapped->animator->CurrentStateName(), "Talking");
+        EXPECT_EQ(chartest::SpriteName(tapped->mouth.get()), chartest::Frame(kind, "mouth", 21));
         EXPECT_EQ(other->animator->CurrentStateName(), "Blinking");
-        ASSERT_TRUE(h.RunUntil([&] { return tapped->animator->CurrentStateName() == "Blinking"; }, 3));
+        EXPECT_EQ(Prefs::GetInt(CharacterUtils::CHARACTER_INDEX_KEY, -1), kind);
+        ASSERT_TRUE(h.RunUntil([] {
+            const Scene* s = SceneManager::GetActiveScene();
+            return s && s->name == "GamePlay" && !MeboCore::ScreenLoader::IsLoadingScreen;
+        }, 10));
     }
 }
 
