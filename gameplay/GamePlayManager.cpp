@@ -67,6 +67,23 @@ bool GamePlayManager::HandleMessage(std::string_view operation) {
 
 int32_t GamePlayManager::AfterMiss(int32_t factor) { return factor >= MAX_COLIDER_SCALE / 2 ? MAX_COLIDER_SCALE : factor * 2; }
 
+void GamePlayManager::ShowPlayButton() {
+    if (playButtonAnimator) {
+        playButtonAnimator->ResetTrigger("Disappear");
+        playButtonAnimator->SetTrigger("Appear");
+    }
+    SetPlayButtonInteractable(true);
+}
+
+void GamePlayManager::HidePlayButton() {
+    if (playButtonAnimator) {
+        playButtonAnimator->ResetTrigger("Appear");
+        playButtonAnimator->SetTrigger("Disappear");
+    }
+    // The button takes no second tap until the next step shows it again.
+    SetPlayButtonInteractable(false);
+}
+
 void GamePlayManager::SetPlayButtonInteractable(bool interactable) {
     if (!playButtonAnimator) return;
     if (auto* button = playButtonAnimator->object()->GetComponentInChildren<Button>(true))
@@ -98,9 +115,7 @@ void GamePlayManager::OnAddIngredient() {
 }
 
 void GamePlayManager::PlayNext() {
-    if (playButtonAnimator) playButtonAnimator->SetTrigger("Disappear");
-    // The button takes no second tap until the next step shows it again.
-    SetPlayButtonInteractable(false);
+    HidePlayButton();
     switch (currentState) {
     case State::IngredientsMixture: {
         GameSound::Play("MixtureAddFlavour", 1, 0.6f);

@@ -173,6 +173,10 @@ protected:
 private:
     void StartAnimateScrollerOut(std::function<void()> afterAnimateOut);
     Character* Reacting() const { return characterAnim.get(); }
+    // The play button's "Appear" and "Disappear", each clearing the other's pending trigger; a
+    // hidden button takes no taps.
+    void ShowPlayButton();
+    void HidePlayButton();
     void SetPlayButtonInteractable(bool interactable);
     // The new size factor after a miss (doubled, at most MAX_COLIDER_SCALE).
     static int32_t AfterMiss(int32_t factor);

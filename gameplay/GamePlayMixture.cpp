@@ -110,8 +110,7 @@ void GamePlayManager::OnChangeMixtureStage() {
         else if (characterKind == int(CharacterKind::Girl)) characterAnim->Thrilled();
         else characterAnim->Idol();
     }
-    if (playButtonAnimator) playButtonAnimator->SetTrigger("Disappear");
-    SetPlayButtonInteractable(false);
+    HidePlayButton();
     if (screen) PopUpVIcon(screen.get(), screen->transform.position(), 1.5f);
     currentState = State::CakeBeforeOven;
     StartRoutine(MoveToPanelMode(1, 0, [this] { AnimateWhiperOut(); }));
@@ -137,7 +136,6 @@ Routine GamePlayManager::DisableMixture(int index) {
 void GamePlayManager::OnNeedToChangeMixture(int itemId) {
     if (cakeMixtureId == -1) {
         if (playButtonAnimator) {
-            playButtonAnimator->SetTrigger("Appear");
             if (auto* button = playButtonAnimator->object()->GetComponentInChildren<Button>(true)) {
                 button->spriteState.highlightedSprite = next_static;
                 button->spriteState.selectedSprite = next_static;
@@ -145,7 +143,7 @@ void GamePlayManager::OnNeedToChangeMixture(int itemId) {
                 if (auto* image = button->object()->GetComponent<Image>()) image->sprite = next_static;
             }
         }
-        SetPlayButtonInteractable(true);
+        ShowPlayButton();
     }
     cakeMixtureId = itemId;
     if (mixes.size() < 5 || !mixes[4]) return;

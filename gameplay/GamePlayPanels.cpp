@@ -92,10 +92,7 @@ Routine GamePlayManager::SmoothScrollToStart(Ref<ScrollRect> scrollRect) {
     for (;;) {
         if (stopScroll || !scrollRect || !itemsContent || scrollRect->horizontalNormalizedPosition() <= 0) {
             if (IsLastPanel()) currentState = State::Finish;
-            if (currentPanelIndex_ >= 1 && !stopScroll) {
-                if (playButtonAnimator) playButtonAnimator->SetTrigger("Appear");
-                SetPlayButtonInteractable(true);
-            }
+            if (currentPanelIndex_ >= 1 && !stopScroll) ShowPlayButton();
             co_return;
         }
         // The step is per second (snapScrollRelativeSpeed per frame at 60 frames a second), so the

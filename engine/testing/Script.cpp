@@ -100,7 +100,14 @@ bool ScriptPlayer::Parse(const std::string& text, std::vector<ScriptStep>& out, 
             if (!seconds()) return fail("wait takes a number of seconds");
             s.kind = ScriptStep::Kind::Wait;
         } else if (command == "tap" || command == "press" || command == "move") {
-            if (!onePoint()) return fail(command + " takes X Y or @path");
+            // An object's point may be followed by an offset in pixels: "move @Thumb 0 -80".
+            const bool offset = words.size() == 3 && !words[0].empty() && words[0][0] == '@';
+            if (offset) {
+                if (!Point(words, i, s.a, s.pathA) || !Number(words[1], s.offset.x) || !Number(words[2], s.offset.y))
+                    return fail(command + " takes X Y, @path or @path DX DY");
+            } else if (!onePoint()) {
+                return fail(command + " takes X Y, @path or @path DX DY");
+            }
             s.kind = command == "tap"     ? ScriptStep::Kind::Tap
                      : command == "press" ? ScriptStep::Kind::Press
                                           : ScriptStep::Kind::Move;
@@ -134,6 +141,7 @@ bool ScriptPlayer::Resolve(const ScriptStep& s, Vec2& a, Vec2& b) const {
             return false;
         }
         *at = ScreenPointOf(*o);
+        if (path == &s.pathA) *at = *at + s.offset;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 // Input played as a person would, one command a line, each after the previous:
 //   wait SECONDS | tap X Y | tap @path | press X Y | press @path | move X Y | move @path
+//   (tap, press and move also take "@path DX DY": that many pixels right and down of the point)
 //   release | drag X1 Y1 X2 Y2 SECONDS | drag @from @to SECONDS | drag @from X Y SECONDS
 //   back | screenshot FILE | log TEXT | quit
 // Coordinates are window pixels from the top-left corner; "#" starts a comment.
@@ -21,6 +22,7 @@ struct ScriptStep {
     // The step's points in window pixels, or the paths of the objects they stand for.
     Vec2 a, b;
     std::string pathA, pathB;
+    Vec2 offset{0, 0};  // added to the point of pathA
     double seconds = 0;
     std::string text;
     int line = 0;

@@ -4,10 +4,12 @@
 #   # args: --scene Home --seed 3
 #   # expect: Window opened: ForParents
 #   # expect-not: Window opened: RateUs
-# Usage: run.sh GAME SCRIPT OUTDIR  (screenshots named in the script land in OUTDIR, and so
-# do the log NAME.log and the frame log NAME.frames.txt)
+# Usage: run.sh GAME SCRIPT OUTDIR [GAME ARGS...]  (screenshots named in the script land in
+# OUTDIR, and so do the log NAME.log and the frame log NAME.frames.txt; the extra arguments go
+# after the script's own, e.g. --size 1024x768 for the same run on another screen)
 set -u
 game=$1 script=$2 out=$3
+shift 3
 mkdir -p "$out"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
@@ -18,7 +20,7 @@ sed "s#^screenshot #screenshot $out/#" "$script" > "$played"
 log="$out/$(basename "$script" .txt).log"
 frames="$out/$(basename "$script" .txt).frames.txt"
 # shellcheck disable=SC2086
-"$game" --headless --data-dir "$data" $args --script "$played" --log "$log" --frame-log "$frames" 2>/dev/null
+"$game" --headless --data-dir "$data" $args "$@" --script "$played" --log "$log" --frame-log "$frames" 2>/dev/null
 status=$?
 if [ $status -ne 0 ]; then echo "the game exited with $status"; exit 1; fi
 fail=0

@@ -16,7 +16,7 @@ FLAVOURS = [12, 12, 12, 12, 10]
 # Table space: the origin is the table's centre; the worktop's top is at SURFACE.
 SURFACE = 560
 TABLE_START_Y = -720       # the table's place in the mixing layout (screen centre origin)
-BOWL = (-40, SURFACE + 270)
+BOWL = (-40, SURFACE + 225)
 BOWL_SCALE = 0.85
 INGREDIENT_SCALE = 0.9
 PAN = (-640, SURFACE + 70)
@@ -247,12 +247,21 @@ DRAWER = obj(
                             {"type": "ContentSizeFitter", "horizontalFit": 2}])])],
                  scale=[0.25, 1, 1])])])
 
+# Behind the worktop, so it moves with the table; on the left, so it stays in sight when the
+# table slides right for pouring.
+CHARACTER = obj("CharacterPos", rect((-290, SURFACE - 90), (320, 480), (0.5, 0)), scale=[1.3, 1.3, 1])
+
+
 TABLE_OBJ = obj(
     "Table",
     {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0.5, 0.5], "anchoredPosition": [0, TABLE_START_Y],
      "sizeDelta": [0, 1200]},
     children=[
+        CHARACTER,
+        # The counter repeats to each side for the widest screens.
         picture("Worktop", "table", (2800, 620), (0, SURFACE + 40), (0.5, 1)),
+        picture("WorktopLeft", "table", (2800, 620), (-2790, SURFACE + 40), (0.5, 1)),
+        picture("WorktopRight", "table", (2800, 620), (2790, SURFACE + 40), (0.5, 1)),
         DRAWER, SPILL, PAN_OBJ, BOWL_TARGET, BOWL_OBJ, INGREDIENTS, CUPCAKE_OBJ],
     tag="Table")
 
@@ -268,8 +277,6 @@ OVEN_OBJ = obj(
         picture("Glow", "oven_glow", (700, 420), (0, -40), active=False),
         picture("Door", "oven_door", (800, 560), (0, 0), active=False)])],
     active=False, scale=[OVEN_SCALE, OVEN_SCALE, 1])
-
-CHARACTER = obj("CharacterPos", rect((270, TABLE_START_Y + SURFACE - 80), (320, 480), (0.5, 0)), scale=[1.3, 1.3, 1])
 
 STRETCH = {"stretch": True}
 
@@ -294,7 +301,7 @@ SCREEN = obj("Screen", STRETCH, children=[
     obj("Background", {}, [image("kitchen"), {"type": "AspectRatioFitter", "aspectMode": 4,
                                                "aspectRatio": 1600 / 2048}]),
     obj("ZoomObject", {"stretch": True, "pivot": [0.5, 0.5 + OVEN[1] / 2048]}, children=[
-        obj("Stage", STRETCH, children=[OVEN_OBJ, CHARACTER, TABLE_OBJ])]),
+        obj("Stage", STRETCH, children=[OVEN_OBJ, TABLE_OBJ])]),
 ] + HUD)
 
 
@@ -348,7 +355,7 @@ MANAGER = obj("GamePlayManager", components=[{
     # ahead in half a second.
     "snapScrollRelativeSpeed": 100,
     "panelParams": PANELS,
-    "characterPos": STAGE + "/CharacterPos",
+    "characterPos": TABLE + "/CharacterPos",
     "item_whiper": BOWLP + "/Mix0/Whisk",
     "mixes": [BOWLP + "/Mix" + str(i) for i in range(5)],
     "bowl": BOWLP,

@@ -100,6 +100,7 @@ TEST(Script, LinesAreParsedStrictly) {
         {"tap @", false},          {"tap @A @B", false},      {"tap @A 3", false},       {"wait -1", false},
         {"wait nan", false},       {"tap 1 2x", false},
         {"press @Kitchen/Piece", true}, {"move @Kitchen/Bowl", true}, {"press @A 1", false}, {"move @", false},
+        {"move @A 0 -80", true},   {"tap @A 5 5", true},      {"move @A 0 -80 1", false}, {"move 1 2 3", false},
         {"drag @A @B 0.5", true},  {"drag @A 10 20 0.5", true}, {"drag @A @B 0", true},
         {"drag @A @B", false},     {"drag @A @B -1", false},  {"drag @A @B soon", false}, {"drag @A 10 0.5", false},
         {"drag @A @B 0.5 1", false}, {"drag 1 2 @B 0.5", false}, {"drag @ @B 0.5", false}, {"drag @A", false},
