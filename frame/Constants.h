@@ -44,7 +44,7 @@ struct Constants {
 namespace GameScenes {
 inline constexpr const char* Select = "Select";
 inline constexpr const char* GamePlay = "GamePlay";
-inline constexpr const char* Snapshot = "Snapshot";
+inline constexpr const char* EndSession = "EndSession";
 }  // namespace GameScenes
 
 // Shape classes of the screen by aspect ratio (width / height).
