@@ -4,6 +4,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/Resources.h"
 #include "frame/ScreenLoader.h"
 #include "frame/Utils.h"
 #include "frame/WindowManager.h"
@@ -52,10 +53,30 @@ void GamePlayManager::Start() {
         characterAnim = copy->GetComponentInChildren<Character>(true);
     }
     currentPanelIndex_ = 0;
+    PrefetchThemePictures();
     if (table) {
         tableStartScale = table->transform.localScale;
         tableStartX = table->transform.localPosition().x;
     }
+}
+
+void GamePlayManager::PrefetchThemePictures() {
+    // In the order the game needs them: each panel's thumbnails, then the pictures its items
+    // are made of (one per item, or one atlas for all).
+    std::vector<std::string> paths;
+    for (const PanelParams& panel : panelParams) {
+        paths.push_back(GameFormat(panel.thumbsAtlasPath, {characterKind}));
+        const auto* item = panel.addingItem ? panel.addingItem.root()->GetComponent<ItemUser>() : nullptr;
+        if (!item || item->resourcesPath.empty()) continue;
+        if (item->resourcesPath.find("{1") == std::string::npos) {
+            paths.push_back(GameFormat(item->resourcesPath, {characterKind}));
+            continue;
+        }
+        if (const PanelThemeParams* theme = panel.ThemeFor(CharacterKind(characterKind)))
+            for (int n = 0; n < theme->thumbnailsCount; ++n)
+                paths.push_back(GameFormat(item->resourcesPath, {characterKind, n}));
+    }
+    Resources::PrefetchInBackground(std::move(paths));
 }
 
 bool GamePlayManager::HandleMessage(std::string_view operation) {

@@ -171,6 +171,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Decodes the theme's panel pictures on a worker, so building a panel or pulling an item
+    // only finds them ready.
+    void PrefetchThemePictures();
     void StartAnimateScrollerOut(std::function<void()> afterAnimateOut);
     Character* Reacting() const { return characterAnim.get(); }
     // The play button's "Appear" and "Disappear", each clearing the other's pending trigger; a

@@ -3,6 +3,8 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/io/Resources.h"
+#include "gameplay/GameFormat.h"
 #include "engine/ui/Graphic.h"
 #include "gameplay/GameSound.h"
 #include "gameplay/GamePlayManager.h"
@@ -145,6 +147,8 @@ void GamePlayManager::OnNeedToChangeMixture(int itemId) {
         }
         ShowPlayButton();
     }
+    if (cakeMixtureId != itemId)
+        Resources::PrefetchInBackground({GameFormat(cupCakePath, {characterKind, itemId})});
     cakeMixtureId = itemId;
     if (mixes.size() < 5 || !mixes[4]) return;
     if (!mixes[4]->activeSelf()) {

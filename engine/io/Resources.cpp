@@ -62,6 +62,8 @@ struct DecodedSurface {
 ResourceCache<DecodedSurface> g_decoded;  // decoded ahead by the loading thread, not yet textures
 std::vector<std::string> g_everySceneFolders;
 std::future<void> g_folderPrefetch;  // a folder's templates, decoded as soon as it is given
+std::mutex g_backgroundMutex;
+std::vector<std::future<void>> g_backgroundPrefetch;  // pictures a scene asked for by path
 std::atomic<int> g_maxTextureSide{0};
 
 std::string FolderOf(const std::string& path) {
@@ -495,8 +497,29 @@ void Resources::PrefetchWithEveryScene(const std::string& folder) {
     });
 }
 
+void Resources::PrefetchInBackground(std::vector<std::string> paths) {
+    auto job = std::async(std::launch::async, [paths = std::move(paths), load = ResourceScope::Current()] {
+        ResourceScope::Enter scope(load);
+        Json listed = Json::array();
+        for (const std::string& path : paths) listed.push_back(path);
+        std::set<std::string> seen;
+        PrefetchNamed(listed, seen);
+    });
+    std::lock_guard lock(g_backgroundMutex);
+    std::erase_if(g_backgroundPrefetch, [](const std::future<void>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    g_backgroundPrefetch.push_back(std::move(job));
+}
+
 void Resources::WaitForPrefetch() {
     if (g_folderPrefetch.valid()) g_folderPrefetch.get();
+    std::vector<std::future<void>> jobs;
+    {
+        std::lock_guard lock(g_backgroundMutex);
+        jobs.swap(g_backgroundPrefetch);
+    }
+    for (std::future<void>& job : jobs) job.get();
 }
 
 void Resources::UploadReady(double budgetMs) {

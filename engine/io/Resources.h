@@ -57,7 +57,11 @@ public:
     // Templates in this folder (windows that may open over any scene) are prefetched with every
     // scene, and at once, on a worker, for the scene already loaded. Main thread.
     static void PrefetchWithEveryScene(const std::string& folder);
-    // Waits for that worker (tests and shutdown).
+    // Decodes on a worker the pictures and atlases at these paths (and those that files among
+    // them name), for the scene load now running; the frame thread then makes their textures
+    // within its upload budget. For pictures a scene only finds by name at run time.
+    static void PrefetchInBackground(std::vector<std::string> paths);
+    // Waits for those workers (tests and shutdown).
     static void WaitForPrefetch();
     // Sprites cached, and pictures decoded ahead that are not textures yet.
     // Frame thread, once a frame: makes textures of pictures decoded ahead for a scene that is

@@ -31,7 +31,7 @@ BIG = {}  # per-picture limits above MAX_BYTES
 
 # name: (builder, (width, height), pivot, extra sprite settings)
 PICTURES = {
-    "kitchen": (scene.kitchen, (1600, 2048), (0.5, 0.5), {}),
+    "kitchen": (scene.kitchen, (1600, 2048), (0.5, 0.5), {"coverScreen": True}),
     "table": (scene.table, (2800, 620), (0.5, 1.0), {}),
     "bowl_back": (bowl.bowl_back, (520, 200), (0.5, 0.0), {}),
     "bowl_front": (bowl.bowl_front, (520, 260), (0.5, 1.0), {}),

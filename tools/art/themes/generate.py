@@ -69,6 +69,8 @@ class Folder:
         out = {}
         if self.atlas:
             out["atlas"] = self.atlas
+        # Made at the scale the gameplay canvas shows them, not at their drawn size.
+        out["canvas"] = {"referenceResolution": [945, 2048], "matchWidthOrHeight": 1}
         out["defaults"] = {"pivot": [0.5, 0.5], "pixelsPerUnit": 100}
         out["sprites"] = self.sprites
         return compact_json(out)
