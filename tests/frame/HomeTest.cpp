@@ -50,7 +50,7 @@ TEST(Home, TheOverlayAppearsOnlyOnceTheSlideHasEnded) {
 TEST(Home, EndSessionOverlayHidesAndShowsTheSameObjectAndCanBeRemoved) {
     engine::Harness h;
     UseTestScenes();
-    ASSERT_TRUE(h.LoadScene("EndSession"));
+    ASSERT_TRUE(h.LoadScene("EndSessionOverlay"));
     h.Frames(2);
     EndSessionLayout* layout = EndSessionLayout::Instance;
     ASSERT_NE(layout, nullptr);
