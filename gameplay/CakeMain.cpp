@@ -104,8 +104,8 @@ Routine WitchDropAnimator::AnimateWitchDrop() {
     if (dropTemplate) {
         drop = Object::Instantiate(*dropTemplate.root(), object());
         drop->transform.localRotation = -90;  // upright on screen while the bottle lies turned
-        drop->transform.SetLocalPosition({witchDropsOffset.y * transform().localScale.y,
-                                          -(witchDropsOffset.x * transform().localScale.x), 0});
+        // At the bottle's mouth, which the offset gives in the upright bottle's own frame.
+        drop->transform.SetLocalPosition({witchDropsOffset.x, witchDropsOffset.y, 0});
         if (auto* picture = drop->GetComponent<Image>(); picture && thumbnailAtlas)
             ShowAtNativeSize(*picture, thumbnailAtlas->GetSprite(thumbnailName + "_drop1"));
         TweenOptions stretch = TweenOptions::Over(0.3f, Ease::Linear);
