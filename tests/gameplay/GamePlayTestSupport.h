@@ -11,6 +11,7 @@
 #include "characters/CharacterUtils.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
 #include "engine/testing/Harness.h"
@@ -138,12 +139,18 @@ struct GamePlayFixture : ::testing::Test {
     // Play pressed with the flavour panel still to come: straight to the flavours, waiting
     // until their row has glided in.
     bool SkipToFlavours() {
-        if (!h.Tap(kPlay)) return false;
-        return RowSettled();
+        return h.Tap(kPlay) && RowSettled();
     }
-    // True once the drawer holds thumbnails and has stopped gliding in.
+    // True once the drawer is in, holding thumbnails, and its row has glided to its start.
     bool RowSettled(double seconds = 6) {
-        return h.RunUntil([this] { return PlayTakesTaps() || gm()->currentState == State::Finish; }, seconds);
+        return h.RunUntil([this] { return RowIsIn(); }, seconds);
+    }
+    bool RowIsIn() const {
+        const Object* content = h.Find(kContent);
+        const auto* scroll = h.Get<engine::ScrollRect>(kScroller);
+        const Object* drawer = gm()->drawer.get();
+        return content && content->childCount() > 0 && scroll && drawer &&
+               drawer->transform.localPosition().y <= -275 + 0.01f && scroll->horizontalNormalizedPosition() < 1e-4f;
     }
     bool PlayTakesTaps() const {
         const auto* b = h.Get<engine::Button>(kPlay);
@@ -199,7 +206,11 @@ struct GamePlayFixture : ::testing::Test {
         return PourAndBake();
     }
     // Play, and the next panel's row glided in.
-    bool NextPanel() { return h.Tap(kPlay) && h.RunUntil([this] { return !PlayTakesTaps(); }, 1) && RowSettled(); }
+    bool NextPanel() {
+        if (!h.Tap(kPlay)) return false;
+        h.RunSeconds(0.6);  // the drawer goes out first
+        return RowSettled();
+    }
 };
 
 }  // namespace gptest
