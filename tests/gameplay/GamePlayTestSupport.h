@@ -169,10 +169,12 @@ struct GamePlayFixture : ::testing::Test {
     }
     // Pulls the n-th thumbnail's item up out of the row and lets it go over `to`.
     void Pull(int n, engine::Vec2 to, double seconds = 0.6) {
-        const engine::Vec2 from = ThumbnailAt(n);
+        const engine::Vec2 from = ThumbnailAt(n), up = from + engine::Vec2{0, -40};
         h.Press(from);
-        h.Move(from + engine::Vec2{0, -40});  // upwards first: a pull, not a scroll
-        h.Drag(from + engine::Vec2{0, -40}, to, seconds);
+        h.Move(up);  // upwards first: a pull, not a scroll
+        const int frames = std::max(1, int(seconds / kFrame + 0.5));
+        for (int i = 1; i <= frames; ++i) h.Move(up + (to - up) * (float(i) / float(frames)));
+        h.Release();
     }
     void PullOnto(int n, const std::string& targetPath, double seconds = 0.6) { Pull(n, At(targetPath), seconds); }
 
