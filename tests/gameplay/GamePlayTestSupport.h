@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "engine/io/Prefs.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/Script.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/Ingredient.h"
 #include "gameplay/ItemUser.h"
@@ -89,6 +92,20 @@ private:
 inline int CountLog(const std::string& text) {
     const auto& lines = engine::Log::Lines();
     return int(std::count_if(lines.begin(), lines.end(), [&](const engine::LogLine& l) { return l.text == text; }));
+}
+
+// A colour against its bytes, within rounding.
+inline ::testing::AssertionResult IsColor(engine::Color c, int r, int g, int b, float a = 1) {
+    const float e = 0.6f / 255;
+    if (std::abs(c.r - r / 255.f) < e && std::abs(c.g - g / 255.f) < e && std::abs(c.b - b / 255.f) < e &&
+        std::abs(c.a - a) < 0.01f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << c.r * 255 << ", " << c.g * 255 << ", " << c.b * 255 << ", " << c.a
+                                         << ") is not (" << r << ", " << g << ", " << b << ", " << a << ")";
+}
+inline engine::Color ColorOf(const Object* o) {
+    const auto* g = o ? o->GetComponent<engine::Graphic>() : nullptr;
+    return g ? g->color : engine::Color{-1, -1, -1, -1};
 }
 
 inline bool Active(const Object* o) { return o && o->activeInHierarchy(); }
