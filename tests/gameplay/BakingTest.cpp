@@ -1,11 +1,11 @@
 // From the flavoured batter to the cake out of the oven: the table readied for pouring, the
 // pour, the oven's door, and the baking sequence's timing.
+#include <functional>
+#include <map>
+
 #include "GamePlayTestSupport.h"
 #include "engine/io/Resources.h"
 #include "gameplay/CupCake.h"
-
-#include <functional>
-#include <map>
 
 namespace gptest {
 namespace {
@@ -97,8 +97,9 @@ TEST_F(BakingTest, AWitchsCupcakeIsPouredBakedAndComesOutOnTime) {
     const struct {
         const char* what;
         double after;
-    } sequence[] = {{"zooming", 0.5},  {"zoomed in", 1.0}, {"baked", 1.0}, {"panel 1", 1.0}, {"ready", 2.5},     {"tick", 3.0},
-                    {"zoom out", 4.5}, {"table back", 4.5}, {"cake", 5.5},  {"out", 5.5}, {"smoke", 5.5}, {"oven hidden", 6.0}};
+    } sequence[] = {{"zooming", 0.5}, {"zoomed in", 1.0}, {"baked", 1.0},    {"panel 1", 1.0},
+                    {"ready", 2.5},   {"tick", 3.0},      {"zoom out", 4.5}, {"table back", 4.5},
+                    {"cake", 5.5},    {"out", 5.5},       {"smoke", 5.5},    {"oven hidden", 6.0}};
     for (const auto& s : sequence) EXPECT_NEAR(b[s.what] - closed, s.after, 1.5 * kFrame) << s.what;
 
     ASSERT_TRUE(cake->cake->sprite);

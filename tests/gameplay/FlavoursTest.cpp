@@ -12,10 +12,14 @@ TEST(FlavourColours, EachThemeAndFlavourHasItsPairOfColours) {
         int first[3], second[3];
         bool exists;
     } cases[] = {
-        {0, 0, {239, 137, 152}, {236, 114, 131}, true}, {1, 11, {249, 194, 6}, {203, 42, 18}, true},
-        {2, 1, {79, 131, 108}, {32, 69, 54}, true},     {3, 4, {255, 231, 117}, {255, 255, 180}, true},
-        {4, 9, {255, 251, 155}, {223, 194, 94}, true},  {4, 10, {}, {}, false},  // the panda has ten
-        {2, -1, {}, {}, false},                         {7, 0, {}, {}, false},   // no such theme
+        {0, 0, {239, 137, 152}, {236, 114, 131}, true},
+        {1, 11, {249, 194, 6}, {203, 42, 18}, true},
+        {2, 1, {79, 131, 108}, {32, 69, 54}, true},
+        {3, 4, {255, 231, 117}, {255, 255, 180}, true},
+        {4, 9, {255, 251, 155}, {223, 194, 94}, true},
+        {4, 10, {}, {}, false},  // the panda has ten
+        {2, -1, {}, {}, false},
+        {7, 0, {}, {}, false},  // no such theme
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.flavour));

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "characters/CharacterUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
 #include "engine/testing/Harness.h"
@@ -50,8 +50,8 @@ struct IngredientPath {
     const char* name;
     const char* target;
 };
-inline constexpr IngredientPath kAllIngredients[] = {{"Egg1", "Egg"},     {"Egg2", "Egg"},   {"Butter", "Butter"},
-                                                      {"Sugar", "Sugar"}, {"Flour", "Flour"}, {"Milk", "Milk"}};
+inline constexpr IngredientPath kAllIngredients[] = {{"Egg1", "Egg"},    {"Egg2", "Egg"},    {"Butter", "Butter"},
+                                                     {"Sugar", "Sugar"}, {"Flour", "Flour"}, {"Milk", "Milk"}};
 
 inline constexpr float kFrame = engine::Harness::kStep;
 
@@ -63,12 +63,13 @@ struct Played {
 
 // Every clip the sound manager starts, from construction on.
 class SoundLog {
-public:
+  public:
     SoundLog() {
         listening_ = MeboCore::SoundManager::OnClipPlayed.Subscribe([this](const std::string& clip) {
             const auto* m = MeboCore::SoundManager::instance;
             const engine::AudioSource* channel = m ? m->Channel(0) : nullptr;
-            played_.push_back({clip, engine::Time::time(), channel ? channel->volume : -1, channel ? channel->pitch : -1});
+            played_.push_back(
+                {clip, engine::Time::time(), channel ? channel->volume : -1, channel ? channel->pitch : -1});
         });
     }
     int Count(const std::string& clip) const {
@@ -84,7 +85,7 @@ public:
     void Clear() { played_.clear(); }
     const std::vector<Played>& all() const { return played_; }
 
-private:
+  private:
     std::vector<Played> played_;
     engine::Connection listening_;
 };
@@ -155,9 +156,7 @@ struct GamePlayFixture : ::testing::Test {
 
     // Play pressed with the flavour panel still to come: straight to the flavours, waiting
     // until their row has glided in.
-    bool SkipToFlavours() {
-        return h.Tap(kPlay) && RowSettled();
-    }
+    bool SkipToFlavours() { return h.Tap(kPlay) && RowSettled(); }
     // True once the drawer is in, holding thumbnails, and its row has glided to its start.
     bool RowSettled(double seconds = 6) {
         return h.RunUntil([this] { return RowIsIn(); }, seconds);

@@ -85,14 +85,17 @@ TEST_F(PanelsTest, TheFinishedCupcakeIsCarriedToTheEndSceneWhereItStood) {
     engine::Vec2 lastSeen{-1, -1};
     engine::Vec2 carriedAt{-1, -1};
     auto arrival = MeboCore::ScreenLoader::OnEndLoadingScreenCallback.Subscribe([&](Object* moved) {
-        if (auto* cake = moved ? moved->GetComponent<CupCake>() : nullptr) carriedAt = cake->LocalPositionRelateToScreen;
+        if (auto* cake = moved ? moved->GetComponent<CupCake>() : nullptr)
+            carriedAt = cake->LocalPositionRelateToScreen;
     });
     ASSERT_TRUE(h.Tap(kPlay));
-    ASSERT_TRUE(h.RunUntil([&] {
-        if (engine::SceneManager::GetActiveScene()->name != "GamePlay") return true;
-        if (cupcake) lastSeen = engine::ScreenPointOf(*cupcake);
-        return false;
-    }, 4));
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            if (engine::SceneManager::GetActiveScene()->name != "GamePlay") return true;
+            if (cupcake) lastSeen = engine::ScreenPointOf(*cupcake);
+            return false;
+        },
+        4));
     ASSERT_TRUE(h.RunUntil([] { return engine::SceneManager::GetActiveScene()->name == "Snapshot"; }, 2));
     h.Frames(2);
 

@@ -30,22 +30,26 @@ TEST_F(PlayButtonTest, PlayWhileMixingSkipsToPlainBatterWhereverTheChildGot) {
         ASSERT_TRUE(Open());
         sounds.Clear();
         switch (c.got) {
-        case Got::Nothing: break;
-        case Got::ThreeIngredients: ASSERT_TRUE(AddIngredients(3)); break;
-        case Got::InTheMiddleOfAnEgg:
-            h.Drag(kIngredients + "/Egg1", kSilhouettes + "/Egg", 0.6);
-            ASSERT_TRUE(Ingredient::isDoingAnimation);
-            break;
-        case Got::WhiskIn:
-        case Got::WhiskAtStageOne:
-            for (int n = 0; n < GamePlayManager::NUMBER_OF_BOWL_INGREDIENTS; ++n) Ingredient::OnAddIngredient.Raise();
-            ASSERT_TRUE(h.RunUntil([&] { return gm()->item_whiper->GetComponent<Whiper>()->interactable; }, 2));
-            if (c.got == Got::WhiskAtStageOne) {
-                h.Drag(At(kBowl + "/Mix0/Whisk"), At(kBowl + "/Mix0/Whisk") + engine::Vec2{120, 0}, 55 * kFrame);
-                h.Frames(1);
-                ASSERT_EQ(gm()->currentMix, 1);
-            }
-            break;
+            case Got::Nothing:
+                break;
+            case Got::ThreeIngredients:
+                ASSERT_TRUE(AddIngredients(3));
+                break;
+            case Got::InTheMiddleOfAnEgg:
+                h.Drag(kIngredients + "/Egg1", kSilhouettes + "/Egg", 0.6);
+                ASSERT_TRUE(Ingredient::isDoingAnimation);
+                break;
+            case Got::WhiskIn:
+            case Got::WhiskAtStageOne:
+                for (int n = 0; n < GamePlayManager::NUMBER_OF_BOWL_INGREDIENTS; ++n)
+                    Ingredient::OnAddIngredient.Raise();
+                ASSERT_TRUE(h.RunUntil([&] { return gm()->item_whiper->GetComponent<Whiper>()->interactable; }, 2));
+                if (c.got == Got::WhiskAtStageOne) {
+                    h.Drag(At(kBowl + "/Mix0/Whisk"), At(kBowl + "/Mix0/Whisk") + engine::Vec2{120, 0}, 55 * kFrame);
+                    h.Frames(1);
+                    ASSERT_EQ(gm()->currentMix, 1);
+                }
+                break;
         }
         engine::Ref<Object> whisk = gm()->item_whiper;
         engine::Ref<Object> stage0 = gm()->mixes[0], stage1 = gm()->mixes[1], stage2 = gm()->mixes[2];
