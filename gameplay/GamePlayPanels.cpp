@@ -89,8 +89,9 @@ Routine GamePlayManager::PreparePanel() {
 
 Routine GamePlayManager::SmoothScrollToStart(Ref<ScrollRect> scrollRect) {
     stopScroll = false;
+    bool atStart = false;
     for (;;) {
-        if (stopScroll || !scrollRect || !itemsContent || scrollRect->horizontalNormalizedPosition() <= 0) {
+        if (stopScroll || !scrollRect || !itemsContent || atStart || scrollRect->horizontalNormalizedPosition() <= 0) {
             if (IsLastPanel()) currentState = State::Finish;
             if (currentPanelIndex_ >= 1 && !stopScroll) ShowPlayButton();
             co_return;
@@ -100,7 +101,12 @@ Routine GamePlayManager::SmoothScrollToStart(Ref<ScrollRect> scrollRect) {
         const float width = std::max(1.f, itemsContent->transform.size().x);
         const float step = snapScrollRelativeSpeed * 60.f * Time::deltaTime() / width;
         scrollRect->StopMovement();
-        scrollRect->SetHorizontalNormalizedPosition(std::max(0.f, scrollRect->horizontalNormalizedPosition() - step));
+        const float next = std::max(0.f, scrollRect->horizontalNormalizedPosition() - step);
+        scrollRect->SetHorizontalNormalizedPosition(next);
+        // Sent to the start, the row may still read a hair above it (the scroll view skips a
+        // move too small to make); the glide is over all the same, or it would go on holding
+        // the row at its start and a swipe could never scroll it.
+        atStart = next <= 0;
         co_await NextFrame();
     }
 }

@@ -1,0 +1,141 @@
+// From the flavoured batter to the cake out of the oven: the table readied for pouring, the
+// pour, the oven's door, and the baking sequence's timing.
+#include <functional>
+#include <map>
+
+#include "GamePlayTestSupport.h"
+#include "engine/io/Resources.h"
+#include "gameplay/CupCake.h"
+
+namespace gptest {
+namespace {
+
+using BakingTest = GamePlayFixture;
+
+// The first moment (game time) each named condition held, sampled every frame.
+struct FirstTimes {
+    std::vector<std::pair<std::string, std::function<bool()>>> watch;
+    std::map<std::string, double> at;
+    void Sample() {
+        for (auto& [name, holds] : watch)
+            if (!at.count(name) && holds()) at[name] = engine::Time::time();
+    }
+    double operator[](const std::string& name) const {
+        auto it = at.find(name);
+        return it == at.end() ? -1000 : it->second;
+    }
+};
+
+TEST_F(BakingTest, AWitchsCupcakeIsPouredBakedAndComesOutOnTime) {
+    constexpr int kWitch = int(CharacterKind::Witch);
+    ASSERT_TRUE(Open(kWitch));
+    ASSERT_TRUE(SkipToFlavours());
+    ApplyFlavour(1);
+    Object* batter = gm()->mixes[4].get();
+    ASSERT_TRUE(Active(batter));
+    const int n = batter->childCount();
+    EXPECT_TRUE(IsColor(ColorOf(batter->GetChild(n - 2)), 79, 131, 108)) << "the witch's second flavour";
+    EXPECT_TRUE(IsColor(ColorOf(batter->GetChild(n - 1)), 32, 69, 54));
+
+    // The third flavour goes on and play is pressed at once: the bottle is still tipping
+    // when the table gets ready, and its colours must still reach the pan.
+    PullOnto(2, kSilhouettes + "/Flour", 0.8);
+    Object* table = gm()->table.get();
+    Object* drawer = gm()->drawer.get();
+    const float tableX = gm()->tableStartX;
+    const engine::Vec3 tableScale = gm()->tableStartScale;
+    ASSERT_TRUE(h.Tap(kPlay));
+    const double pressedAt = engine::Time::time() - kFrame;
+    FirstTimes t;
+    t.watch = {{"drawer out", [&] { return drawer->transform.localPosition().y >= 9 - 0.01f; }},
+               {"table moving", [&] { return table->transform.localScale.x < tableScale.x - 1e-4f; }},
+               {"bowl ready", [&] { return BowlTakesTouch(); }}};
+    h.RunUntil([&] { return t.Sample(), t.at.size() == t.watch.size(); }, 3);
+    EXPECT_NEAR(t["drawer out"] - pressedAt, 0.5, 1.5 * kFrame);
+    EXPECT_NEAR(t["table moving"] - pressedAt, 0.5, 1.5 * kFrame);
+    EXPECT_NEAR(t["bowl ready"] - pressedAt, 1.0, 1.5 * kFrame) << "the bowl takes touch once the table is there";
+    const float screenHeight = gm()->screen->transform.size().y;
+    EXPECT_NEAR(table->transform.localPosition().x, tableX + 376, 0.01);
+    EXPECT_NEAR(table->transform.localPosition().y, -screenHeight / 2 + 60, 0.01);
+    EXPECT_NEAR(table->transform.localScale.x, tableScale.x * 0.59f, 1e-4);
+    EXPECT_EQ(gm()->cakeMixtureId, 2);
+
+    // The pour, then the oven opens; the pan can go in a second later.
+    ASSERT_TRUE(h.Drag(kBowl, kTable + "/BowlTarget", 0.8));
+    ASSERT_TRUE(h.RunUntil([&] { return sounds.Has("OvenOpen"); }, 5));
+    const double openedAt = sounds.First("OvenOpen")->time;
+    EXPECT_TRUE(sounds.Has("PourBatter"));
+    EXPECT_TRUE(Active(gm()->bg.get()));
+    ASSERT_TRUE(h.RunUntil([&] { return PanTakesTouch(); }, 2));
+    EXPECT_NEAR(engine::Time::time() - openedAt, 1.0, 1.5 * kFrame);
+    Object* pan = gm()->bakingPan.get();
+    EXPECT_TRUE(IsColor(ColorOf(pan->GetChild(0)), 140, 0, 71)) << "the flavour on the batter when the pour began";
+    EXPECT_TRUE(IsColor(ColorOf(pan->GetChild(1)), 62, 0, 31));
+    EXPECT_TRUE(IsColor(ColorOf(gm()->spilledMix.get()), 140, 0, 71));
+
+    // Into the oven: the door closes and the view zooms in, then the cake bakes.
+    Object* zoom = gm()->zoomObject.get();
+    auto* cake = gm()->cupCake->GetComponent<CupCake>();
+    FirstTimes b;
+    b.watch = {{"closed", [&] { return sounds.Has("OvenClose"); }},
+               {"zooming", [&] { return zoom->transform.localScale.x > 1 + 1e-4f; }},
+               {"baked", [&] { return state() == State::CakeAfterOven; }},
+               {"panel 1", [&] { return GamePlayManager::CurrentPanelIndex() == 1; }},
+               {"ready", [&] { return sounds.Has("OvenReady"); }},
+               {"tick", [&] { return sounds.Has("SuccessV") && sounds.Has("VSuccess_2"); }},
+               {"zoomed in", [&] { return zoom->transform.localScale.x >= 2 - 1e-4f; }},
+               {"zoom out", [&] { return b.at.count("zoomed in") && zoom->transform.localScale.x < 2 - 1e-4f; }},
+               {"table back", [&] { return table->transform.localScale.x > tableScale.x * 0.59f + 1e-4f; }},
+               {"cake", [&] { return cake->cake->enabled(); }},
+               {"out", [&] { return sounds.Has("CakeOutOfOven") && sounds.Has("OutOfOven_2"); }},
+               {"smoke", [&] { return cake->smoke && cake->smoke->activeSelf(); }},
+               {"oven hidden", [&] { return b.at.count("closed") && !gm()->bg->activeSelf(); }}};
+    ASSERT_TRUE(h.Drag(kTable + "/Pan", kOven + "/Inside/PanTarget", 1));
+    h.RunUntil([&] { return b.Sample(), b.at.size() == b.watch.size(); }, 10);
+    for (const auto& [name, holds] : b.watch) EXPECT_TRUE(b.at.count(name)) << name;
+    const double closed = b["closed"];
+    const struct {
+        const char* what;
+        double after;
+    } sequence[] = {{"zooming", 0.5}, {"zoomed in", 1.0}, {"baked", 1.0},    {"panel 1", 1.0},
+                    {"ready", 2.5},   {"tick", 3.0},      {"zoom out", 4.5}, {"table back", 4.5},
+                    {"cake", 5.5},    {"out", 5.5},       {"smoke", 5.5},    {"oven hidden", 6.0}};
+    for (const auto& s : sequence) EXPECT_NEAR(b[s.what] - closed, s.after, 1.5 * kFrame) << s.what;
+
+    ASSERT_TRUE(cake->cake->sprite);
+    const engine::SpritePtr expected = engine::Resources::LoadSprite("Themes/2/02Cakes/item_02");
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(cake->cake->sprite->name, expected->name) << "the cake of the theme and flavour";
+    EXPECT_EQ(cake->cake->sprite->texture, expected->texture);
+    ASSERT_TRUE(RowSettled());
+    EXPECT_TRUE(PlayTakesTaps());
+    EXPECT_EQ(h.Find(kContent)->childCount(), 8) << "the cups";
+}
+
+// The oven opens or closes by whether its view is up, whatever brought the event.
+TEST_F(BakingTest, TheOvenOpensWhenItsViewIsDownAndClosesWhenItIsUp) {
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(SkipToFlavours());
+    Object* oven = gm()->bg.get();
+    const struct {
+        bool viewUp;
+        const char* sound;
+        bool upAfter;
+    } cases[] = {{false, "OvenOpen", true}, {true, "OvenClose", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sound);
+        oven->SetActive(c.viewUp);
+        sounds.Clear();
+        Ingredient::OnAddIngredient.Raise();
+        h.Frames(1);
+        EXPECT_EQ(sounds.Count(c.sound), 1);
+        EXPECT_EQ(sounds.all().size(), 1u);
+        EXPECT_EQ(oven->activeSelf(), c.upAfter);
+    }
+    // The close zooms in and starts the baking.
+    ASSERT_TRUE(h.RunUntil([&] { return state() == State::CakeAfterOven; }, 2));
+    EXPECT_EQ(GamePlayManager::CurrentPanelIndex(), 1);
+}
+
+}  // namespace
+}  // namespace gptest
