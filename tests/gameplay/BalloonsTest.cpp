@@ -12,7 +12,7 @@ struct BalloonsTest : ::testing::Test {
     engine::Harness h;
     engine::Collider2D* finger = nullptr;
     void SetUp() override {
-        ASSERT_TRUE(h.LoadScene("Snapshot"));
+        ASSERT_TRUE(h.LoadScene("EndSession"));
         h.Frames(2);
         finger = h.Get<engine::Collider2D>("Canvas/Screen/Finger");
         ASSERT_NE(finger, nullptr);

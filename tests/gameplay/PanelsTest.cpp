@@ -96,7 +96,7 @@ TEST_F(PanelsTest, TheFinishedCupcakeIsCarriedToTheEndSceneWhereItStood) {
             return false;
         },
         4));
-    ASSERT_TRUE(h.RunUntil([] { return engine::SceneManager::GetActiveScene()->name == "Snapshot"; }, 2));
+    ASSERT_TRUE(h.RunUntil([] { return engine::SceneManager::GetActiveScene()->name == "EndSession"; }, 2));
     h.Frames(2);
 
     ASSERT_TRUE(cupcake) << "the same cupcake, carried";
