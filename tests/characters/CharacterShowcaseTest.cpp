@@ -3,7 +3,9 @@
 #include <set>
 
 #include "CharacterTestSupport.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "frame/ScreenLoader.h"
 
 using namespace engine;
 
@@ -64,23 +66,28 @@ TEST(CharacterShowcase, TheSelectSceneShowsTheFiveCharactersIdlingAtEveryScreenS
     }
 }
 
-TEST(CharacterShowcase, ATapOnACharacterMakesItTalkAtOnce) {
+TEST(CharacterShowcase, ATapOnACharacterMakesItTalkAtOnceAndTheGameFollows) {
     Harness h;
-    ASSERT_TRUE(h.LoadScene("Select"));
-    h.Frames(2);
     for (const char* name : {"Girl", "Panda"}) {
+        ASSERT_TRUE(h.LoadScene("Select"));
+        h.Frames(2);
         const std::string box = std::string("Canvas/Screen/Characters/") + name;
-        auto* tapped = h.Get<Character>(box + "/Character");
-        auto* other = h.Get<Character>(std::string("Canvas/Screen/Characters/") + (name[0] == 'G' ? "Cow" : "Boy") +
-                                       "/Character");
-        ASSERT_NE(tapped, nullptr);
-        ASSERT_NE(other, nullptr);
+        // The screen slides away under the talk: hold the characters weakly.
+        Ref<Character> tapped = h.Get<Character>(box + "/Character");
+        Ref<Character> other = h.Get<Character>(std::string("Canvas/Screen/Characters/") +
+                                                (name[0] == 'G' ? "Cow" : "Boy") + "/Character");
+        ASSERT_TRUE(tapped && other);
         ASSERT_TRUE(h.Tap(box + "/Character/Puppet/Body"));
         h.Frames(1);
         EXPECT_EQ(tapped->animator->CurrentStateName(), "Talking") << name;
         EXPECT_EQ(chartest::SpriteName(tapped->mouth.get()), chartest::Frame(tapped->characterIndex, "mouth", 21));
         EXPECT_EQ(other->animator->CurrentStateName(), "Blinking");
-        ASSERT_TRUE(h.RunUntil([&] { return tapped->animator->CurrentStateName() == "Blinking"; }, 3));
+        EXPECT_TRUE(MeboCore::ScreenLoader::IsLoadingScreen) << "the tap moves on to the game";
+        ASSERT_TRUE(h.RunUntil([&] { return !tapped || tapped->animator->CurrentStateName() == "Blinking"; }, 3));
+        ASSERT_TRUE(h.RunUntil([] {
+            const Scene* active = SceneManager::GetActiveScene();
+            return active && active->name == "GamePlay" && !MeboCore::ScreenLoader::IsLoadingScreen;
+        }));
     }
 }
 
