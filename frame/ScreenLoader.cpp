@@ -55,11 +55,21 @@ void ScreenLoader::MoveToSceneInternal(const engine::SceneId& target, float dura
         }
         StartRoutine(SlideRoutine(duration, direction));
     } else {
+        if (load_ && !objectToMove_) load_->SetAllowSceneActivation(false);
         StartRoutine(InstantRoutine());
     }
 }
 
 engine::Routine ScreenLoader::InstantRoutine() {
+    if (load_ && !load_->allowSceneActivation()) {
+        co_await engine::Until([this] { return !load_ || load_->readyToActivate(); });
+        // This frame still shows the old screen; it goes once drawn, and the new scene is
+        // built at the start of the next frame.
+        co_await engine::EndOfFrame();
+        if (currentRoot_) Object::Destroy(currentRoot_->object());
+        currentRoot_.reset();
+        if (load_) load_->SetAllowSceneActivation(true);
+    }
     co_await engine::Until([this] { return !load_ || load_->isDone(); });
     nextRoot_ = FindSceneCanvas(SceneManager::GetActiveScene());
     EndChange();
@@ -117,6 +127,8 @@ void ScreenLoader::EndChange() {
 }
 
 void ScreenLoader::OnDestroy() {
+    // A load held for the old screen's release must not wait for good.
+    if (load_ && !load_->isDone()) load_->SetAllowSceneActivation(true);
     if (instance == this) IsLoadingScreen = false;
     Release(this);
 }

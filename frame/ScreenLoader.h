@@ -1,6 +1,9 @@
 // Every scene change after the splash goes through here. The next scene loads in the
 // background while the current screen stays visible; then the change is instant or the
-// two screens slide. One object of the old screen may be carried across: it lives only as
+// two screens slide. An instant change that carries nothing across holds the new scene
+// until its pictures are decoded, draws the old screen one last time, lets go of it and
+// then builds the new scene, shown the next frame: the two screens' textures are never
+// on the device together. One object of the old screen may be carried across: it lives only as
 // long as the old screen root, so a listener of the end event must re-parent it in time.
 //
 // A scene entered or left this way has a top-level object named "Canvas" (its UI root);

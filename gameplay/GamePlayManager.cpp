@@ -10,6 +10,7 @@
 #include "frame/WindowManager.h"
 #include "gameplay/CakeMain.h"
 #include "gameplay/CupCake.h"
+#include "sound/SoundManager.h"
 #include "gameplay/GameFormat.h"
 #include "gameplay/GameSound.h"
 #include "gameplay/Ingredient.h"
@@ -32,6 +33,8 @@ const PanelThemeParams* PanelParams::ThemeFor(CharacterKind kind) const {
 
 void GamePlayManager::Awake() {
     instance_ = this;
+    // The gameplay plays most of the game's sounds: decoded on the sound worker while it starts.
+    if (MeboCore::SoundManager::instance) MeboCore::SoundManager::instance->DecodeAhead("Sound");
     connections_.push_back(Ingredient::OnAddIngredient.Subscribe([this] { OnAddIngredient(); }));
     connections_.push_back(Whiper::OnChangeMixtureStage.Subscribe([this] { OnChangeMixtureStage(); }));
     connections_.push_back(

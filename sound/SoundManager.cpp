@@ -21,17 +21,29 @@ void SoundManager::Awake() {
 void SoundManager::LoadClips() {
     if (clipsLoaded_) return;
     clipsLoaded_ = true;
-    std::vector<std::string> decodeOrder;
+    std::vector<std::string> decodeNow;
     for (const char* folder : {"Sound", "MeboCore/Sound"}) {
+        const bool framework = std::string_view(folder) == "MeboCore/Sound";
         for (const std::string& path : engine::AudioClip::ListFolder(folder)) {
             const std::string name = path.substr(path.rfind('/') + 1);
             auto [it, added] = clipPaths.emplace(name, path);
             if (!added) Log::Warning("The clipName [" + name + "] is in both sound folders; the first is kept");
-            // The framework's sounds come first: the company splash plays them at once.
-            if (added) decodeOrder.insert(folder[0] == 'M' ? decodeOrder.begin() : decodeOrder.end(), path);
+            // The company splash plays the framework's sounds at once; the game's wait for their scenes.
+            if (added && framework) decodeNow.push_back(path);
         }
     }
-    engine::AudioClip::LoadInBackground(decodeOrder);
+    engine::AudioClip::LoadInBackground(decodeNow);
+}
+
+void SoundManager::DecodeAhead(const std::string& folder) {
+    LoadClips();
+    std::vector<std::string> paths;
+    for (const std::string& path : engine::AudioClip::ListFolder(folder)) {
+        // A name kept from the other folder plays that folder's clip: this one is never asked for.
+        auto it = clipPaths.find(path.substr(path.rfind('/') + 1));
+        if (it != clipPaths.end() && it->second == path) paths.push_back(path);
+    }
+    engine::AudioClip::LoadInBackground(paths);
 }
 
 engine::AudioClipPtr SoundManager::Clip(const std::string& clipName) {

@@ -1,7 +1,10 @@
 // The persistent player of short sounds. Every sound of the game is played by clip name:
 // at start-up the manager indexes the clips of "Sound" (the game's) and "MeboCore/Sound"
-// (the framework's) by file name and has a worker decode them all; a clip asked for before
-// the worker reached it is decoded on the spot. A channel is one audio player: channel 0 is the manager's own, others
+// (the framework's) by file name and has a worker decode the framework's (the splash's,
+// the windows' and the buttons'). The game's own stay compressed in their files until a
+// scene that plays them hands their folder to the worker (DecodeAhead) or one is first
+// played; a clip asked for before the worker reached it is decoded on the spot (a short
+// sound takes a millisecond or two). A channel is one audio player: channel 0 is the manager's own, others
 // are made on first use. Audio events play several voices at once, each stepping
 // round-robin through its alternatives from a random start.
 #pragma once
@@ -37,6 +40,9 @@ public:
     void PlayEvent(const std::string& eventName, int32_t channel = 0);
     void PlayConfingEvent(const std::string& eventName, int32_t configIndex, int32_t channel);
     void AddAudioEvents(const Name_AudioEvent& audioEvents);
+    // Has the worker decode the clips of a sound folder ("Sound") that are not decoded yet,
+    // so that their first Play finds them ready. Returns at once.
+    void DecodeAhead(const std::string& folder);
     // The clip of that name, decoded (null, logged, when there is none or it can't be decoded).
     engine::AudioClipPtr Clip(const std::string& clipName);
     // The player of a channel, or null when the channel was never used.

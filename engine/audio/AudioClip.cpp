@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -234,6 +235,14 @@ AudioClipPtr AudioClip::Load(const std::string& resourcePath) {
         }
     }
     return LoadFile(resourcePath, Assets::Find(resourcePath, {".ogg", ".wav"}));
+}
+
+bool AudioClip::IsDecoded(const std::string& resourcePath) {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    auto it = c.clips.find(resourcePath);
+    return it != c.clips.end() && it->second.clip.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+           it->second.clip.get() != nullptr;
 }
 
 AudioClipPtr AudioClip::LoadStreamed(const std::string& resourcePath) {

@@ -35,6 +35,8 @@ public:
     // Decodes these clips in order on a worker thread, so that a later Load() finds them ready.
     // Returns at once; failures are logged when the worker meets them.
     static void LoadInBackground(const std::vector<std::string>& resourcePaths);
+    // Whether Load() would find this clip decoded, without waiting or decoding.
+    static bool IsDecoded(const std::string& resourcePath);
     // A clip made from samples in memory (generated tones, tests, benchmarks), kept at its rate.
     // `samples` holds frames x channels values in [-1, 1]; more than two channels keep the first two.
     static AudioClipPtr FromSamples(std::string name, int channels, int sampleRate, const std::vector<float>& samples);

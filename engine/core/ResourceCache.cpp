@@ -14,7 +14,7 @@ std::vector<ResourceCacheBase*>& Caches() {
     static auto* caches = new std::vector<ResourceCacheBase*>();  // outlives every cache
     return *caches;
 }
-std::vector<uint64_t> g_loaded;
+std::vector<uint64_t> g_loaded, g_held;
 std::atomic<uint64_t> g_active{0}, g_lastLoad{0};
 thread_local uint64_t t_load = 0;
 
@@ -58,6 +58,17 @@ bool ResourceScope::IsLoaded(uint64_t load) {
 }
 
 uint64_t ResourceScope::NewLoad() { return ++g_lastLoad; }
+
+void ResourceScope::HoldUploads(uint64_t load, bool held) {
+    std::lock_guard lock(g_mutex);
+    std::erase(g_held, load);
+    if (held) g_held.push_back(load);
+}
+
+bool ResourceScope::UploadsHeld(uint64_t load) {
+    std::lock_guard lock(g_mutex);
+    return std::find(g_held.begin(), g_held.end(), load) != g_held.end();
+}
 
 size_t ResourceScope::ReleaseUnused() { return ReleaseAll(false); }
 size_t ResourceScope::DropUnheld() { return ReleaseAll(true); }

@@ -5,7 +5,9 @@
 // frame thread while it builds one), else the active scene's load. The caches drop an
 // entry only when they are its sole holder:
 //   - when a scene change has finished (the old scene's objects are gone), every such
-//     entry that belongs to no loaded scene goes (ReleaseUnused);
+//     entry that belongs to no loaded scene goes (ReleaseUnused); a Single load does this
+//     also before it builds its scene, once the scenes it replaces are gone (the new scene's
+//     load counting as loaded), so that what only they held makes room for its textures;
 //   - on the low-memory notice every such entry goes, whatever it belongs to (DropUnheld).
 // So an object that survives scene changes keeps what it holds, and a resource loaded
 // again after it went is simply loaded anew. Any thread; values are destroyed outside the
@@ -39,6 +41,10 @@ public:
     static void SetLoaded(std::vector<uint64_t> loads, uint64_t active);
     static bool IsLoaded(uint64_t load);
     static uint64_t NewLoad();
+    // While held, pictures decoded ahead for `load` are not made textures ahead of its build
+    // (a scene load whose activation is held; the scene manager lets go when it builds).
+    static void HoldUploads(uint64_t load, bool held);
+    static bool UploadsHeld(uint64_t load);
 
     // Entries only a cache holds and of no loaded scene go; returns how many went.
     static size_t ReleaseUnused();

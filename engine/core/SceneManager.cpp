@@ -114,6 +114,7 @@ void UnloadNow(Scene* scene) {
 }
 
 void Activate(Request& r, ParsedScene parsed) {
+    ResourceScope::HoldUploads(r.load, false);
     if (!parsed.ok) {
         Log::Error("Scene '" + r.name + "' couldn't be loaded: " + parsed.error);
         r.op->MarkDone();
@@ -121,6 +122,10 @@ void Activate(Request& r, ParsedScene parsed) {
     }
     if (r.mode == LoadSceneMode::Single) {
         while (!g_scenes.empty()) UnloadNow(g_scenes.back().get());
+        // What the old scenes alone held goes before the new scene makes its textures; what the
+        // new one names was claimed for it while its file was read.
+        ResourceScope::SetLoaded({r.load}, r.load);
+        ResourceScope::ReleaseUnused();
     }
     ResourceScope::Enter scope(r.load);
     auto scene = std::make_unique<Scene>();
@@ -156,6 +161,11 @@ void Activate(Request& r, ParsedScene parsed) {
 }
 
 }  // namespace
+
+void AsyncOperation::SetAllowSceneActivation(bool allow) {
+    allowActivation_ = allow;
+    if (!allow) ResourceScope::HoldUploads(load_, true);
+}
 
 bool SceneManager::LoadBuildList() {
     Json data;
@@ -213,9 +223,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const SceneId& id, 
     Request r;
     if (!Resolve(id, r.name, r.buildIndex)) return nullptr;
     r.mode = mode;
-    r.op = std::make_shared<AsyncOperation>();
-    r.progress = std::make_shared<std::atomic<float>>(0.f);
     r.load = ResourceScope::NewLoad();
+    r.op = std::make_shared<AsyncOperation>(r.load);
+    r.progress = std::make_shared<std::atomic<float>>(0.f);
     r.work = std::async(std::launch::async, ReadScene, ScenePath(r.name), r.progress, g_prefetch, r.load);
     auto op = r.op;
     g_requests.push_back(std::move(r));
@@ -255,6 +265,10 @@ void SceneManager::Process() {
             r.op->SetProgress(r.progress->load());
             if (g_waitForLoads) r.work.wait();
             if (r.work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+            if (!r.op->allowSceneActivation()) {
+                r.op->MarkReady();
+                return;
+            }
             Activate(r, r.work.get());
         }
         g_requests.pop_front();
@@ -265,6 +279,7 @@ void SceneManager::FinishPendingLoads() {
     while (!g_requests.empty()) {
         Request& r = g_requests.front();
         if (!r.unload) r.work.wait();
+        if (!r.unload && !r.op->allowSceneActivation()) return Process();
         Process();
     }
 }
@@ -274,6 +289,7 @@ void SceneManager::SetPrefetchHook(std::function<void(const Json&)> hook) { g_pr
 void SceneManager::Shutdown() {
     for (auto& r : g_requests)
         if (r.work.valid()) r.work.wait();
+    for (auto& r : g_requests) ResourceScope::HoldUploads(r.load, false);
     g_requests.clear();
     while (!g_scenes.empty()) UnloadNow(g_scenes.back().get());
     for (Object* r : Persistent().GetRootObjects()) World::DestroyNow(r);

@@ -4,7 +4,8 @@
 // scene's objects on the main thread, runs their Awake and OnEnable, raises sceneLoaded,
 // and only then reports the operation done. Resources loaded for a scene belong to its
 // load; once a Single load or an unload is done, the caches let go of what belongs to no
-// loaded scene and nothing else holds (engine/core/ResourceCache.h).
+// loaded scene and nothing else holds (engine/core/ResourceCache.h). A Single load also
+// does so as soon as the scenes it replaces are gone, before it builds its own.
 #pragma once
 #include <functional>
 #include <memory>
@@ -25,17 +26,28 @@ class AsyncOperation {
 public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
+    // False holds a load before its scene is built: once its file is read and its pictures are
+    // decoded, readyToActivate() turns true and the load waits until this is set back to true.
+    // The pictures of a load that was held become textures only as its scene is built, after
+    // the scenes it replaces have gone: what was let go of while it waited (an old screen) and
+    // the new pictures are never on the device together.
+    bool allowSceneActivation() const { return allowActivation_; }
+    void SetAllowSceneActivation(bool allow);
+    bool readyToActivate() const { return ready_; }
 
     // Engine internals.
+    explicit AsyncOperation(uint64_t load = 0) : load_(load) {}
     void SetProgress(float p) { progress_ = p; }
+    void MarkReady() { ready_ = true; }
     void MarkDone() {
         progress_ = 1;
-        done_ = true;
+        ready_ = done_ = true;
     }
 
 private:
+    uint64_t load_;
     float progress_ = 0;
-    bool done_ = false;
+    bool done_ = false, ready_ = false, allowActivation_ = true;
 };
 
 using SceneId = std::variant<int, std::string>;
@@ -74,7 +86,7 @@ public:
 
     // Called by the frame loop once per frame: finishes loads and unloads that are ready.
     static void Process();
-    // Blocks until every pending load is done (tests and start-up only).
+    // Blocks until every pending load is done, or held (tests and start-up only).
     static void FinishPendingLoads();
     // Unloads everything, the persistent scene included (end of the run).
     static void Shutdown();

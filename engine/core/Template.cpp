@@ -173,6 +173,8 @@ void scenefile::ApplySpec(Object& target, const Json& spec, LoadContext& ctx) {
     }
 }
 
+bool Template::Claim(const std::string& path) { return Cache().Find(path) != nullptr; }
+
 Template Template::Load(const std::string& path) {
     auto& cache = Cache();
     if (auto cached = cache.Find(path)) return {std::move(cached), path};

@@ -33,6 +33,9 @@ public:
 
     // The template at this resource path (cached); empty, with a log line, when there is none.
     static Template Load(const std::string& path);
+    // When the template at this path is cached, it now belongs to the current load, as Load
+    // would make it, without building it; false when it is not cached.
+    static bool Claim(const std::string& path);
     static void ClearCache();
     static size_t cachedCount();
 

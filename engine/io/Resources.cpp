@@ -415,7 +415,9 @@ void PrefetchNamed(const Json& data, std::set<std::string>& seen) {
         const std::string file = Assets::Find(path, {".json"});
         Json named;
         std::string error;
-        if (file.empty() || seen.size() > 512 || !scenefile::ReadJsonFile(file, named, error)) continue;
+        if (file.empty() || seen.size() > 512) continue;
+        Template::Claim(path);  // a template already built is kept for this load too
+        if (!scenefile::ReadJsonFile(file, named, error)) continue;
         PrefetchNamed(named, seen);
     }
 }
@@ -529,7 +531,8 @@ void Resources::UploadReady(double budgetMs) {
         PendingUpload next;
         {
             std::lock_guard lock(g_uploadMutex);
-            if (g_uploads.empty()) return;
+            // In order: a held load keeps its pictures, and those behind them, for its build.
+            if (g_uploads.empty() || ResourceScope::UploadsHeld(g_uploads.front().load)) return;
             next = std::move(g_uploads.front());
             g_uploads.pop_front();
         }

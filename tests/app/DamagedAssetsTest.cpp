@@ -46,10 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
     Copies, DamagedAssets,
     testing::Values(
         Damage{"TruncatedSound",
-               [](const fs::path& a) { fs::resize_file(a / "Sound/Beater.ogg", fs::file_size(a / "Sound/Beater.ogg") / 2); },
-               "Audio clip couldn't be decoded: path[Sound/Beater]"},
-        Damage{"SoundCutToItsHeader", [](const fs::path& a) { fs::resize_file(a / "Sound/ItemUse.ogg", 60); },
-               "Audio clip couldn't be decoded: path[Sound/ItemUse]"},
+               [](const fs::path& a) {
+                   fs::resize_file(a / "MeboCore/Sound/GatePopUp.ogg", fs::file_size(a / "MeboCore/Sound/GatePopUp.ogg") / 2);
+               },
+               "Audio clip couldn't be decoded: path[MeboCore/Sound/GatePopUp]"},
+        Damage{"SoundCutToItsHeader", [](const fs::path& a) { fs::resize_file(a / "MeboCore/Sound/WindowClose.ogg", 60); },
+               "Audio clip couldn't be decoded: path[MeboCore/Sound/WindowClose]"},
         Damage{"TemplateIncludesItself",
                [](const fs::path& a) {
                    Edit(a / kOverlay, R"("name": "HomeOverlay",)", R"("name": "HomeOverlay", "template": "Prefabs/HomeOverlay",)");

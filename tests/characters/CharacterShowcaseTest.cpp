@@ -6,8 +6,8 @@
 #include "characters/CharacterUtils.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Prefs.h"
-#include "frame/ScreenLoader.h"
 #include "engine/ui/Canvas.h"
+#include "frame/ScreenLoader.h"
 
 using namespace engine;
 

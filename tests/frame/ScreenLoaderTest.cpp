@@ -4,6 +4,8 @@
 
 #include "../TestScenes.h"
 #include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "engine/testing/Harness.h"
 
 using namespace MeboCore;
@@ -31,6 +33,19 @@ private:
     engine::Connection connection_;
 };
 ENGINE_REGISTER_COMPONENT(CarriedObjectCatcher);
+
+// Runs a check each frame after the updates, on what the frame is about to draw.
+class BeforeDrawing : public engine::Component {
+    ENGINE_COMPONENT(BeforeDrawing)
+public:
+    std::function<void()> check;
+
+protected:
+    void LateUpdate() override {
+        if (check) check();
+    }
+};
+ENGINE_REGISTER_COMPONENT(BeforeDrawing);
 
 struct ScreenLoaderTest : ::testing::Test {
     Harness h;
@@ -114,6 +129,41 @@ TEST_F(ScreenLoaderTest, CarriedObjectLivesOnOnlyWhenTheEndListenerTakesIt) {
     h.Frames(1);
     EXPECT_FALSE(icon);
     EXPECT_EQ(ActiveName(), "TestB");
+}
+
+TEST_F(ScreenLoaderTest, AnInstantChangeShowsTheOldScreenUntilTheNewOneAndNeverHoldsBothScreensPictures) {
+    // A picture only the old screen shows.
+    auto* icon = h.Get<engine::Image>("Canvas/Screen/Icon");
+    ASSERT_NE(icon, nullptr);
+    icon->sprite = engine::Resources::LoadSprite("MeboCore/Art/Splash/letter_M");
+    std::weak_ptr<const engine::Sprite> oldPicture = icon->sprite;
+    engine::Ref<Object> oldRoot = engine::SceneManager::GetActiveScene()->FindRoot("Canvas");
+    Object* watcher = Object::Create("Watcher");
+    Object::DontDestroyOnLoad(watcher);
+    h.Frames(2);
+    const size_t pictures = engine::Resources::cachedPictureCount();
+    int oldFrames = 0, newFrames = 0;
+    watcher->AddComponent<BeforeDrawing>()->check = [&] {
+        const bool oldShown = oldRoot && !oldRoot->IsPendingDestroy();
+        const engine::Scene* home = engine::SceneManager::GetSceneByName("Home");
+        EXPECT_TRUE(oldShown || home) << "a frame with neither screen";
+        if (!home) {
+            ++oldFrames;
+            EXPECT_LE(engine::Resources::cachedPictureCount(), pictures) << "a picture of the new scene was made";
+        } else {
+            ++newFrames;
+            EXPECT_FALSE(oldShown);
+            EXPECT_TRUE(oldPicture.expired()) << "the old screen's picture outlived it";
+        }
+    };
+    loader().MoveToScene("Home", ScreenTransitionDirection::Right, 0, ScreenTransition::None);
+    ASSERT_TRUE(WaitIdle());
+    h.Frames(1);
+    EXPECT_GE(oldFrames, 1);
+    EXPECT_GE(newFrames, 1);
+    EXPECT_EQ(ActiveName(), "Home");
+    ASSERT_NE(h.Get<engine::Image>("Canvas/Screen/Title"), nullptr);
+    EXPECT_NE(h.Get<engine::Image>("Canvas/Screen/Title")->sprite, nullptr);
 }
 
 TEST_F(ScreenLoaderTest, ASecondMoveIsIgnoredUntilTheFirstHasEnded) {

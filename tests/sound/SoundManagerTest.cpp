@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "../TestScenes.h"
 #include "engine/core/Scene.h"
 #include "engine/testing/Harness.h"
@@ -53,6 +57,35 @@ TEST_F(SoundTest, EveryNamedSoundOfTheGameIsFound) {
     }
     for (const char* music : {"Music/HomeMusic", "Music/GameplayMusic", "Music/EndSessionMusic"})
         EXPECT_NE(engine::AudioClip::LoadStreamed(music), nullptr) << music;
+}
+
+// Waits (a few seconds at most) for the sound worker to have decoded every one of `paths`.
+bool DecodedSoon(const std::vector<std::string>& paths) {
+    for (int i = 0; i < 1000; ++i) {
+        if (std::all_of(paths.begin(), paths.end(), engine::AudioClip::IsDecoded)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST_F(SoundTest, TheGamesSoundsStayInTheirFilesUntilPlayedOrDecodedAhead) {
+    const std::vector<std::string> framework = engine::AudioClip::ListFolder("MeboCore/Sound");
+    const std::vector<std::string> game = engine::AudioClip::ListFolder("Sound");
+    ASSERT_FALSE(framework.empty());
+    ASSERT_GT(game.size(), 3u);
+    EXPECT_TRUE(DecodedSoon(framework)) << "the splash's and the windows' sounds are decoded at start-up";
+    for (const std::string& path : game) EXPECT_FALSE(engine::AudioClip::IsDecoded(path)) << path;
+
+    // A first Play decodes just that clip, and plays it.
+    sound->Play("Beater");
+    EXPECT_TRUE(engine::AudioClip::IsDecoded("Sound/Beater"));
+    EXPECT_EQ(sound->Channel(0)->oneShotCount(), 1);
+    EXPECT_FALSE(engine::AudioClip::IsDecoded("Sound/OvenReady"));
+
+    sound->DecodeAhead("Sound");
+    EXPECT_TRUE(DecodedSoon(game)) << "the worker decodes the whole folder";
+    const engine::AudioClipPtr ahead = engine::AudioClip::Load("Sound/OvenReady");
+    EXPECT_EQ(sound->Clip("OvenReady"), ahead) << "a Play after that finds the worker's clip";
 }
 
 TEST_F(SoundTest, OneShotsOverlapAndALoopFollowsTheChannelsLatestVolumeAndPitch) {

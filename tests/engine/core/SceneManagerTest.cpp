@@ -2,6 +2,7 @@
 
 #include "../../TestScenes.h"
 #include "engine/core/Log.h"
+#include "engine/io/Resources.h"
 #include "engine/testing/Harness.h"
 
 using namespace engine;
@@ -55,6 +56,24 @@ TEST_F(SceneManagerTest, SingleReplacesAdditiveAddsAndSurvivorsStay) {
     EXPECT_EQ(keeper->scene(), SceneManager::PersistentScene());
     EXPECT_EQ(events, (std::vector<std::string>{"loaded TestA", "loaded TestB +", "unloaded TestB", "unloaded TestA",
                                                 "loaded TestC"}));
+}
+
+TEST_F(SceneManagerTest, AHeldLoadWaitsReadyWithItsPicturesDecodedUntilItIsAllowed) {
+    ASSERT_TRUE(h.LoadScene("TestA"));
+    auto op = SceneManager::LoadSceneAsync("Home");
+    ASSERT_NE(op, nullptr);
+    op->SetAllowSceneActivation(false);
+    h.Frames(3);
+    SceneManager::FinishPendingLoads();  // returns at a held load
+    EXPECT_TRUE(op->readyToActivate());
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "TestA");
+    EXPECT_GT(Resources::readyPictureCount(), 0u) << "decoded, and not made textures ahead of the build";
+    op->SetAllowSceneActivation(true);
+    h.Frames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "Home");
+    EXPECT_EQ(events.back(), "loaded Home");
 }
 
 TEST_F(SceneManagerTest, UnknownScenesAreLoggedAndNothingChanges) {

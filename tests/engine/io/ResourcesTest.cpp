@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../../TestScenes.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
@@ -38,6 +39,49 @@ TEST(ResourcesTest, ASceneChangeLetsGoOfWhatOnlyTheCachesHold) {
     const Image* title = h.Get<Image>("Canvas/Screen/Title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(Resources::LoadSprite("Art/Home/title"), title->sprite);
+}
+
+// Notes, as the scene it belongs to is built, whether a picture is still alive.
+class PictureProbe : public Component {
+    ENGINE_COMPONENT(PictureProbe)
+public:
+    static inline std::weak_ptr<const Sprite> watched;
+    static inline bool aliveAtBuild = true;
+
+protected:
+    void Awake() override { aliveAtBuild = !watched.expired(); }
+};
+ENGINE_REGISTER_COMPONENT(PictureProbe);
+
+TEST(ResourcesTest, ASingleLoadLetsGoOfWhatOnlyTheOldScenesHeldBeforeItBuilds) {
+    Harness h;
+    UseTestScenes();
+    ASSERT_TRUE(h.LoadScene("TestA"));
+    PictureProbe::watched = Resources::LoadSprite("MeboCore/Art/Splash/letter_M");
+    std::weak_ptr<const Sprite> named = Resources::LoadSprite("Art/Home/title");
+    ASSERT_FALSE(PictureProbe::watched.expired());
+    ASSERT_TRUE(h.LoadScene("Probe"));
+    EXPECT_FALSE(PictureProbe::aliveAtBuild) << "the old scene's picture made room before the new scene was built";
+    EXPECT_FALSE(named.expired()) << "a picture the new scene names is kept for it";
+    EXPECT_EQ(h.Get<Image>("Canvas/Title")->sprite, named.lock());
+}
+
+TEST(ResourcesTest, TheWalkOfALoadingSceneKeepsTheTemplatesItNamesForIt) {
+    Harness h;
+    const uint64_t before = ResourceScope::NewLoad(), loading = ResourceScope::NewLoad();
+    {
+        ResourceScope::Enter scope(before);
+        ASSERT_TRUE(Template::Load("MeboCore/Prefabs/CloseButton"));
+        ASSERT_TRUE(Template::Load("MeboCore/Prefabs/PillButton"));
+    }
+    {
+        ResourceScope::Enter scope(loading);
+        Resources::PrefetchPictures(Json::array({"MeboCore/Prefabs/CloseButton"}));
+    }
+    ResourceScope::SetLoaded({loading}, loading);
+    ResourceScope::ReleaseUnused();
+    EXPECT_TRUE(Template::Claim("MeboCore/Prefabs/CloseButton")) << "named by the loading scene";
+    EXPECT_FALSE(Template::Claim("MeboCore/Prefabs/PillButton")) << "named by nothing loaded";
 }
 
 TEST(ResourcesTest, LowMemoryDropsWhatNothingHoldsEvenOfTheLoadedScene) {
