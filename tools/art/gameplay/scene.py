@@ -218,6 +218,8 @@ BUTTONS = {  # kind: (body, depth)
     "play": ("#6fd35a", "#3f9e3a"),
     "next": ("#ffb43f", "#e07a1c"),
     "home": ("#5cc3f5", "#2f86c7"),
+    "snapshot": ("#ff7fae", "#d9487f"),
+    "more": ("#ffd23f", "#e09a1c"),
 }
 
 
@@ -280,7 +282,43 @@ def _home(cx, cy, r, depth, lw):
     return out
 
 
-ICONS = {"play": _play, "next": _next, "home": _home}
+def _snapshot(cx, cy, r, depth, lw):
+    """A chubby camera: body, the hump of the viewfinder, a big lens and a flash dot."""
+    s = r * 0.5
+    body = [(cx - s * 1.05, cy - s * 0.5), (cx - s * 0.42, cy - s * 0.5), (cx - s * 0.26, cy - s * 0.8),
+            (cx + s * 0.26, cy - s * 0.8), (cx + s * 0.42, cy - s * 0.5), (cx + s * 1.05, cy - s * 0.5),
+            (cx + s * 1.05, cy + s * 0.78), (cx - s * 1.05, cy + s * 0.78)]
+    out = _glyph(rounded_polygon(body, s * 0.2), cx, cy, r, depth, lw)
+    ly = cy + s * 0.12
+    out.append(circle(cx, ly, s * 0.5, fill="#8fd3ff", stroke=OUTLINE, stroke_width=lw))
+    out.append(circle(cx, ly, s * 0.24, fill="#3f6fb0"))
+    out.append(circle(cx - s * 0.16, ly - s * 0.16, s * 0.1, fill=WHITE))
+    out.append(circle(cx + s * 0.74, cy - s * 0.24, s * 0.1, fill="#ffd24d", stroke=OUTLINE, stroke_width=lw * 0.5))
+    return out
+
+
+def _more(cx, cy, r, depth, lw):
+    """More games: four small game tiles, two by two, each its own colour."""
+    s = r * 0.38
+    gap = s * 0.24
+    out = []
+    for (dx, dy), fill in zip(((-1, -1), (1, -1), (-1, 1), (1, 1)), ("#ff7fae", "#5cc3f5", "#6fd35a", "#c59cff")):
+        x = cx + dx * (s + gap) / 2 - s / 2
+        y = cy + dy * (s + gap) / 2 - s / 2
+        out.append(rect(x, y + s * 0.12, s, s, r=s * 0.3, fill=depth, fill_opacity="0.55"))
+        out.append(rect(x, y, s, s, r=s * 0.3, fill=fill, stroke=OUTLINE, stroke_width=lw * 0.8))
+        out.append(circle(x + s * 0.32, y + s * 0.3, s * 0.1, fill=WHITE, opacity="0.8"))
+    return out
+
+
+ICONS = {"play": _play, "next": _next, "home": _home, "snapshot": _snapshot, "more": _more}
+
+
+def white_flash():
+    """The camera flash: plain white, stretched over the whole screen."""
+    doc = Document(16, 16)
+    doc.add(rect(0, 0, 16, 16, fill=WHITE))
+    return doc
 
 
 # ---------------------------------------------------------------- success badge
