@@ -18,6 +18,7 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -80,43 +81,6 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(size_t(written));
-    }
-    return true;
-}
-
-bool SyncFile(int fd) {
-#ifdef __APPLE__
-    // fsync() there only reaches the drive's cache.
-    if (::fcntl(fd, F_FULLFSYNC) == 0) return true;
-#endif
-    while (::fsync(fd) != 0)
-        if (errno != EINTR) return false;
-    return true;
-}
-
-// Makes a rename or unlink in `folder` durable. Filesystems that cannot sync a folder say so
-// with EINVAL; they order metadata themselves.
-bool SyncFolder(const std::string& folder, std::string& error) {
-    FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) {
-        error = "cannot open the folder " + folder + " to sync it: " + ErrnoText(errno);
-        return false;
-    }
-    if (!SyncFile(dir.get()) && errno != EINVAL && errno != ENOTSUP) {
-        error = "cannot sync the folder " + folder + ": " + ErrnoText(errno);
-        return false;
-    }
-    return true;
-}
-
 enum class ReadResult { Missing, Read, Failed };
 
 ReadResult ReadWholeFile(const std::string& path, std::string& content, std::string& error) {
@@ -150,32 +114,11 @@ ReadResult ReadWholeFile(const std::string& path, std::string& content, std::str
     }
 }
 
-// Writes `content` to "<path>.tmp-<process id>", syncs it, renames it over `path` and syncs
-// the folder. On failure the file at `path` is untouched and the temporary file is removed.
-// The temporary name is this process's own, so even a writer that could not take the lock
-// never renames or deletes another one's half-written file.
+// Writes `content` through "<path>.tmp-<process id>". The temporary name is this process's
+// own, so even a writer that could not take the lock never renames or deletes another one's
+// half-written file.
 bool SaveAtomically(const std::string& path, const std::string& content, std::string& error) {
-    const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
-    FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (file.get() < 0) {
-        error = "cannot create " + temporary + ": " + ErrnoText(errno);
-        return false;
-    }
-    const char* step = nullptr;
-    if (!WriteAll(file.get(), content))
-        step = "cannot write ";
-    else if (!SyncFile(file.get()))
-        step = "cannot sync ";
-    else if (!file.Close())
-        step = "cannot close ";
-    else if (::rename(temporary.c_str(), path.c_str()) != 0)
-        step = "cannot rename over the file ";
-    if (step) {
-        error = step + temporary + ": " + ErrnoText(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return SyncFolder(FolderOf(path), error);
+    return WriteFileAtomically(path, content, path + ".tmp-" + std::to_string(::getpid()), error);
 }
 
 // Deletes what a write killed half-way left behind: "<name>.tmp" and anything like it.
