@@ -34,6 +34,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameCapture.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -132,6 +133,8 @@ bool App::Init(const AppConfig& config) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     Paths::SetPersistentDataPath(dataDir_);
+    // A run on a data folder of its own (tests, scripts) keeps its pictures there too.
+    Paths::SetPicturesPath(config.dataDir.empty() ? Paths::DesktopPicturesFolder() : dataDir_ + "/Pictures");
     Prefs::Open(dataDir_ + "/prefs.json");
 
     Time::Reset();
@@ -152,6 +155,7 @@ void App::Shutdown() {
     if (!initialised_) return;
     initialised_ = false;
     World::ApplicationQuit();
+    FrameCapture::Cancel("the engine has stopped");
     SceneManager::Shutdown();
     World::FlushDestroyed();
     Tweens::Clear();
@@ -253,6 +257,7 @@ void App::Frame(float seconds) {
     renderer_->Begin(cam ? cam->backgroundColor : Color{0.12f, 0.1f, 0.16f, 1});
     UIRenderer::Render(*renderer_);
     renderer_->Flush();
+    FrameCapture::Serve(*renderer_);
     if (!native_->pendingScreenshot.empty()) {
         renderer_->SaveScreenshot(native_->pendingScreenshot);
         native_->pendingScreenshot.clear();

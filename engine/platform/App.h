@@ -1,6 +1,7 @@
 // The running engine: the SDL window and renderer, the frame loop and its phases.
 //   input -> SceneManager loads -> Update, routines, tweens -> LateUpdate -> layout ->
-//   draw -> end-of-frame routines -> destroys -> preferences on disk
+//   draw -> frame captures (FrameCapture) -> present -> end-of-frame routines -> destroys ->
+//   preferences on disk
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include <atomic>
 #include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/io/PixelImage.h"
 
 #include "engine/render/PolygonClip.h"
 #include "engine/render/Texture.h"
@@ -165,6 +167,24 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     if (!ok) Log::Error("Cannot save the screenshot [" + path + "]: " + SDL_GetError());
     SDL_FreeSurface(s);
     return ok;
+}
+
+bool Renderer::ReadFrame(PixelImage& out, std::string& error) {
+    Flush();
+    const int w = outputWidth(), h = outputHeight();
+    if (w <= 0 || h <= 0) {
+        error = "the frame has no size";
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgb.assign(size_t(w) * size_t(h) * 3, 0);
+    if (SDL_RenderReadPixels(device_, nullptr, SDL_PIXELFORMAT_RGB24, out.rgb.data(), w * 3) != 0) {
+        error = SDL_GetError();
+        out = {};
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@ struct SDL_Texture;
 namespace engine {
 
 class Texture;
+struct PixelImage;
 
 class Renderer {
 public:
@@ -42,6 +43,8 @@ public:
     void Present();
     // Writes the current frame (before Present) as PNG.
     bool SaveScreenshot(const std::string& path);
+    // Reads the whole frame drawn so far (call before Present: after it the buffer is undefined).
+    bool ReadFrame(PixelImage& out, std::string& error);
     bool software() const { return software_; }
     int batchesLastFrame() const { return batchesLastFrame_; }
     int quadsLastFrame() const { return quadsLastFrame_; }

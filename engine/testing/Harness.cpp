@@ -23,7 +23,7 @@ Harness::Harness(Options o) {
         ownsData_ = !o.keepData;
     }
     AppConfig c;
-    c.headless = true;
+    c.headless = !o.windowed;
     c.width = o.width;
     c.height = o.height;
     c.dataDir = dataDir_;

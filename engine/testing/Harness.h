@@ -18,6 +18,7 @@ public:
         uint64_t seed = 1;
         std::string dataDir;  // empty: a new temporary folder, removed afterwards
         bool keepData = false;
+        bool windowed = false;  // a real window (needs a display) instead of the offscreen frame
     };
     Harness();
     explicit Harness(Options options);
