@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
+#include "engine/io/PixelImage.h"
 
 extern char** environ;
 
@@ -103,6 +106,30 @@ DialogAnswer Device::AskYesNo(const std::string& title, const std::string& messa
 bool Device::RequestInAppReview(std::string& error) {
     error = "the in-app review flow is not available on this device";
     return false;
+}
+
+GalleryPermission Device::SaveImageToGallery(const PixelImage& image, const std::string& album,
+                                             const std::string& fileName) {
+    const std::string folder = Paths::picturesPath() + "/" + album;
+    const std::string path = folder + "/" + fileName + ".png";
+    auto failed = [&](const std::string& why) {
+        Log::Error("SaveImageToGallery: Failed! path[" + path + "] Exception[" + why + "]");
+        return GalleryPermission::Denied;
+    };
+    if (Paths::picturesPath().empty()) return failed("there is no pictures folder");
+    if (album.empty() || fileName.empty() || album.find('/') != std::string::npos ||
+        fileName.find('/') != std::string::npos || album == ".." || fileName == "..")
+        return failed("the album and the file name must be plain names");
+    std::string bytes, error;
+    if (!image.EncodePng(bytes, error)) return failed("the picture cannot be encoded: " + error);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return failed("cannot make the folder " + folder + ": " + ec.message());
+    // The temporary name does not end in .png, so a half-written one is never taken for a picture.
+    if (!WriteFileAtomically(path, bytes, path + ".tmp-" + std::to_string(::getpid()), error, 0644))
+        return failed(error);
+    Log::Info("Saved to the gallery: " + path);
+    return GalleryPermission::Granted;
 }
 
 void Device::Quit() {

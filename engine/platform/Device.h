@@ -6,13 +6,18 @@
 // so callers fall back to a web page.
 // Installed games: a small registry file in the data folder, installed_games.json:
 //   { "installed": ["com.mebo.pizza", "com.mebo.trains"] }
+// The gallery: the pictures folder (Paths::picturesPath()), one folder per album.
 #pragma once
 #include <functional>
 #include <string>
 
 namespace engine {
 
+struct PixelImage;
+
 enum class DialogAnswer { Yes, No, Dismissed };
+// What a gallery save gives: whether the picture went in, or the user still has to be asked.
+enum class GalleryPermission { Denied = 0, Granted = 1, ShouldAsk = 2 };
 
 class Device {
 public:
@@ -37,6 +42,13 @@ public:
 
     // The store's review flow is not available on the desktop: false, with the reason.
     static bool RequestInAppReview(std::string& error);
+
+    // Saves `image` as "<fileName>.png" in the gallery's album `album` (made when missing). The
+    // file appears whole or not at all: it is written beside its place and renamed into it.
+    // Granted when it is there; a gallery that cannot be written is logged as an error and
+    // Denied. The desktop never asks, so never ShouldAsk.
+    static GalleryPermission SaveImageToGallery(const PixelImage& image, const std::string& album,
+                                                const std::string& fileName);
 
     // Asks the frame loop to end the run after this frame.
     static void Quit();
