@@ -1,5 +1,6 @@
 #include "frame/WindowManager.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/io/Resources.h"
@@ -38,7 +39,18 @@ void WindowManager::SetUpScaler() {
 }
 
 Window* WindowManager::OpenWindow(const std::string& windowName) {
-    return OpenWindowFromPath(kWindowsFolder + windowName);
+    const std::string path = kWindowsFolder + windowName;
+    if (MayBeLeftOut(windowName) && engine::Assets::Find(path, {".json"}).empty()) {
+        engine::Log::Info("Window [" + windowName + "] is not in this build");
+        return nullptr;
+    }
+    return OpenWindowFromPath(path);
+}
+
+bool WindowManager::MayBeLeftOut(const std::string& windowName) {
+    // The more-games window comes with the cross-promotion catalogue; a build without it
+    // still offers more games from its scenes, and nothing opens.
+    return windowName == Constants::WindowsNames::MoreGames;
 }
 
 Window* WindowManager::OpenWindowFromPath(const std::string& path) {
