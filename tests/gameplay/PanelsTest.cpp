@@ -4,6 +4,7 @@
 #include "characters/Character.h"
 #include "frame/ScreenLoader.h"
 #include "frame/WindowManager.h"
+#include "engine/ui/Canvas.h"
 #include "gameplay/CupCake.h"
 #include "gameplay/DragDropItem.h"
 
@@ -109,6 +110,8 @@ TEST_F(PanelsTest, TheFinishedCupcakeIsCarriedToTheEndSceneWhereItStood) {
     EXPECT_NEAR(now.y, lastSeen.y, 1);
     EXPECT_EQ(cupcake->transform.localPosition().x, carriedAt.x);
     EXPECT_EQ(cupcake->transform.localPosition().y, carriedAt.y);
+    EXPECT_EQ(h.Get<engine::Canvas>("Canvas")->renderMode, engine::RenderMode::ScreenSpaceCamera)
+        << "the screen is drawn by the camera from then on";
     EXPECT_TRUE(cupcake->GetComponentsInChildren<DragDropItem>(true).empty()) << "decorations fixed";
     EXPECT_EQ(cupcake->GetComponent<CupCake>()->cup->enabled(), true);
     EXPECT_TRUE(MeboCore::WindowManager::instance->IsBackButtonEnable) << "back works again";
