@@ -1,5 +1,10 @@
 // Pictures of the frame as drawn: asked for during a frame, there by that frame's end-of-frame
 // routines, and showing what was drawn, not what the end of the frame changes afterwards.
+// The windowed case needs an X server and is asked for by CUPCAKE_WINDOW_TESTS=1; the system's
+// GL and session-bus libraries keep allocations for the process's life, so run it without
+// leak detection:
+//   CUPCAKE_WINDOW_TESTS=1 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a build/cupcake_tests --gtest_filter='*FrameCapture*'
+
 #include "engine/render/FrameCapture.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +50,8 @@ struct Case {
 class FrameCaptureTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FrameCaptureTest, ReadsTheFrameAsDrawnBeforeTheEndOfTheFrameChangesIt) {
-    if (GetParam().windowed && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display for a window";
+    if (GetParam().windowed && (!std::getenv("DISPLAY") || !std::getenv("CUPCAKE_WINDOW_TESTS")))
+        GTEST_SKIP() << "windowed: set CUPCAKE_WINDOW_TESTS=1 and run under an X server";
     Harness::Options options;
     options.width = 300;
     options.height = 200;
