@@ -61,7 +61,6 @@ public:
 
     // The gallery's answer to the last snapshot (Denied until one is saved).
     engine::GalleryPermission lastSnapshotResult() const { return lastResult_; }
-    bool isTakingSnapshot() const { return taking_; }
 
 protected:
     void Awake() override;

@@ -69,9 +69,9 @@ bool PixelImage::LoadFile(const std::string& path, PixelImage& out, std::string&
     out.width = rgb->w;
     out.height = rgb->h;
     out.rgb.resize(size_t(rgb->w) * size_t(rgb->h) * 3);
+    const size_t row = size_t(rgb->w) * 3;
     for (int y = 0; y < rgb->h; ++y)
-        std::memcpy(out.rgb.data() + size_t(y) * size_t(rgb->w) * 3, static_cast<uint8_t*>(rgb->pixels) + y * rgb->pitch,
-                    size_t(rgb->w) * 3);
+        std::memcpy(out.rgb.data() + size_t(y) * row, static_cast<uint8_t*>(rgb->pixels) + y * rgb->pitch, row);
     SDL_FreeSurface(rgb);
     return true;
 }

@@ -90,7 +90,8 @@ TEST(Device, TheGalleryKeepsEachPictureWholeAsAPngInItsAlbumsFolder) {
         const char* name;
         bool withPixels;
     };
-    for (const Case c : {Case{"Blocked", "1", true}, Case{"../Elsewhere", "1", true}, Case{"Cupcake Bakery", "2", false}}) {
+    const Case cases[] = {{"Blocked", "1", true}, {"../Elsewhere", "1", true}, {"Cupcake Bakery", "2", false}};
+    for (const Case& c : cases) {
         Log::Clear();
         EXPECT_EQ(Device::SaveImageToGallery(c.withPixels ? image : PixelImage{}, c.album, c.name),
                   GalleryPermission::Denied)
