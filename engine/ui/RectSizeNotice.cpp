@@ -43,11 +43,12 @@ void RectSizeNotice::DeliverAll() {
         w.size = now;
         changed.emplace_back(w.id, now);
     }
-    for (const auto& [id, size] : changed) {
+    for (const auto& entry : changed) {
+        const int id = entry.first;
         auto it = std::find_if(Watches().begin(), Watches().end(), [id](const Watched& w) { return w.id == id; });
         if (it == Watches().end() || !it->object) continue;
         const auto call = it->onChanged;  // keeps the listener alive while it runs
-        (*call)(size);
+        (*call)(entry.second);
     }
 }
 
