@@ -23,7 +23,7 @@ TEST(Home, PlaySlidesToTheThemeSelectionAndBackComesHome) {
     ASSERT_TRUE(h.Tap("Canvas/Screen/PlayButton"));
     ASSERT_TRUE(h.RunUntil([] { return !ScreenLoader::IsLoadingScreen && Active() == "Select"; }, 3));
     EXPECT_GT(enteredAt, 0.f) << "the selection comes in from the right";
-    h.Frames(2);
+    h.RunSeconds(1.2);  // the row's entry glide, which takes no touches, is over
     ASSERT_TRUE(h.Tap("Canvas/Screen/BackButton"));
     ASSERT_TRUE(h.RunUntil([] { return !ScreenLoader::IsLoadingScreen && Active() == "Home"; }, 3));
     EXPECT_LT(enteredAt, 0.f) << "home comes back from the left";
