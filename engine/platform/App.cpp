@@ -39,6 +39,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectSizeNotice.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UIRenderer.h"
 
@@ -254,6 +255,14 @@ void App::PollEvents() {
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     Input::PointerUp(0, {e.button.x * sx, e.button.y * sy});
                 break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    Input::Scroll({mx * sx, my * sy}, Vec2{e.wheel.preciseX, e.wheel.preciseY} * flip);
+                }
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -289,6 +298,7 @@ void App::Frame(float seconds) {
     clock.Lap(FramePhase::Update);
     Canvas::LayoutAll();
     LayoutGroup::LayoutAll();
+    RectSizeNotice::DeliverAll();
     clock.Lap(FramePhase::Layout);
 
     const Camera* cam = Camera::main();
