@@ -12,7 +12,9 @@
 
 namespace engine {
 
-enum class DialogAnswer { Yes, No, Dismissed };
+// Unavailable: the native box could not be shown at all (no window system, or one that cannot
+// draw it), so nobody was asked; callers ask some other way.
+enum class DialogAnswer { Yes, No, Dismissed, Unavailable };
 
 class Device {
 public:
@@ -27,7 +29,8 @@ public:
     static bool LaunchPackage(const std::string& packageName);
 
     // Shows a native yes/no message box and waits for the answer. Escape and closing dismiss it.
-    // Without a window system (headless) it is not shown: logged, and the answer is Dismissed.
+    // Headless, or when the window system cannot show the box (an X server without the fonts
+    // it needs), it is not shown: logged, and the answer is Unavailable.
     static DialogAnswer AskYesNo(const std::string& title, const std::string& message, const std::string& yes,
                                  const std::string& no);
     // Tests answer the dialog themselves; empty restores the native box.

@@ -36,7 +36,9 @@ struct ScrollRectTest : ::testing::Test {
         Object* view = Object::Create("View", canvas);
         view->transform.isRect = true;
         view->transform.sizeDelta = {400, 600};
-        view->AddComponent<Image>()->color = {0.9f, 0.9f, 1, 1};
+        Image* backdrop = view->AddComponent<Image>();
+        backdrop->color = {0.9f, 0.9f, 1, 1};
+        backdrop->plainRect = true;
         view->AddComponent<RectMask2D>();
         content = Object::Create("Content", view);
         content->transform.isRect = true;
