@@ -7,7 +7,7 @@
 const char* Usage() {
     return "usage: cupcake [options]\n"
            "  --headless            offscreen video, software renderer, silent audio, fixed step of 1/60 s\n"
-           "  --size WxH            window size in pixels (default 472x1024)\n"
+           "  --size WxH            window size in pixels (default: 472x1024, shrunk to fit the display)\n"
            "  --data-dir DIR        preferences, cache and snapshots (default: the user's data folder)\n"
            "  --assets DIR          the game's assets folder (default: assets beside the executable,\n"
            "                        then ../share/cupcake/assets)\n"
@@ -51,6 +51,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.width = w, o.height = h;
+            o.sizeGiven = true;
         } else if (flag == "--data-dir") {
             if (!value(v)) return false;
             o.dataDir = v;

@@ -7,6 +7,7 @@
 struct Options {
     bool headless = false;
     int width = 472, height = 1024;
+    bool sizeGiven = false;  // --size: the window opens at exactly that size
     std::string dataDir;
     std::string scene;
     std::optional<uint64_t> seed;

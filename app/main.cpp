@@ -106,6 +106,10 @@ int main(int argc, char** argv) {
     config.seeded = options.seed.has_value();
     config.seed = options.seed.value_or(0);
     config.fixedStep = options.headless ? 1.f / 60.f : 0.f;
+    config.icon = "Art/Common/app_icon";
+    // Below this the round buttons and the texts get too small to aim at or read.
+    config.minWidth = 288, config.minHeight = 480;
+    config.fitDisplay = !options.sizeGiven;
     engine::App app;
     if (!app.Init(config)) return 1;
 

@@ -1,7 +1,9 @@
 #include "frame/AndroidDialog.h"
 
 #include "engine/platform/Device.h"
+#include "frame/Constants.h"
 #include "frame/SettingsManager.h"
+#include "frame/WindowManager.h"
 #include "frame/Utils.h"
 #include "localization/LocalizationManager.h"
 
@@ -28,7 +30,21 @@ void AndroidDialog::ShowDialog() {
         engine::Log::Info("AndroidDialog.ShowDialog called in editor.");
         return;
     }
-    if (engine::Device::AskYesNo(mTitle, mMessage, mYes, mNo) == engine::DialogAnswer::Yes) engine::Device::Quit();
+    switch (engine::Device::AskYesNo(mTitle, mMessage, mYes, mNo)) {
+        case engine::DialogAnswer::Yes: engine::Device::Quit(); break;
+        case engine::DialogAnswer::Unavailable: AskInTheGame(); break;
+        case engine::DialogAnswer::No:
+        case engine::DialogAnswer::Dismissed: break;
+    }
+}
+
+void AndroidDialog::AskInTheGame() {
+    WindowManager* windows = WindowManager::instance;
+    Window* window = windows ? windows->OpenWindow(Constants::WindowsNames::Message) : nullptr;
+    // None when a message is already showing (the back key closes it first) or its template is missing.
+    auto* message = dynamic_cast<Message*>(window);
+    if (!message) return;
+    message->SetQuestion(mTitle, mMessage, mYes, mNo, [] { engine::Device::Quit(); });
 }
 
 }  // namespace MeboCore

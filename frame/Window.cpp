@@ -37,10 +37,30 @@ void Window::OnDestroy() {
     if (WindowManager::instance) WindowManager::instance->OnWindowDestroyed(this);
 }
 
+void Message::Awake() {
+    if (noButton) noButton->SetActive(false);
+}
+
 void Message::SetMessage(const std::string& titleText, const std::string& messageText, const std::string& button) {
     if (title) title->text = titleText;
     if (text) text->text = messageText;
     if (buttonText) buttonText->text = button;
+}
+
+void Message::SetQuestion(const std::string& titleText, const std::string& messageText, const std::string& yes,
+                          const std::string& no, std::function<void()> onYes) {
+    SetMessage(titleText, messageText, yes);
+    if (noButtonText) noButtonText->text = no;
+    if (noButton) noButton->SetActive(true);
+    onYes_ = std::move(onYes);
+}
+
+void Message::GotIt() {
+    // Taken first: closing may destroy this window before the answer runs.
+    std::function<void()> answer = std::move(onYes_);
+    onYes_ = nullptr;
+    CloseWindow();
+    if (answer) answer();
 }
 
 void Message::CloseWindow() {
@@ -49,8 +69,12 @@ void Message::CloseWindow() {
 }
 
 bool Message::HandleMessage(std::string_view operation) {
-    if (operation != "GotIt") return Window::HandleMessage(operation);
-    GotIt();
+    if (operation == "GotIt")
+        GotIt();
+    else if (operation == "No")
+        CloseWindow();
+    else
+        return Window::HandleMessage(operation);
     return true;
 }
 

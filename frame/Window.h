@@ -3,6 +3,7 @@
 // the subclass ends it (at once or after an animation) with CloseWindowEnd(). A window tells
 // the manager when it is destroyed, so the manager's stack never keeps a dead window on top.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -35,22 +36,36 @@ protected:
     void OnDestroy() override;
 };
 
-// A window with a title, a message and one button that closes it.
+// A window with a title, a message and one button that closes it. As a question it also shows
+// its second button (`noButton`, hidden otherwise): the first button then closes the window and
+// runs the answer; the second, the back key or any other close only closes it.
 class Message : public Window {
     ENGINE_COMPONENT(Message)
 public:
     engine::Ref<engine::Text> title, text, buttonText;
+    engine::Ref<engine::Object> noButton;
+    engine::Ref<engine::Text> noButtonText;
     template <class V>
     void Fields(V& v) {
         Window::Fields(v);
         v("title", title);
         v("text", text);
         v("buttonText", buttonText);
+        v("noButton", noButton);
+        v("noButtonText", noButtonText);
     }
     void SetMessage(const std::string& titleText, const std::string& messageText, const std::string& button);
-    void GotIt() { CloseWindow(); }
+    void SetQuestion(const std::string& titleText, const std::string& messageText, const std::string& yes,
+                     const std::string& no, std::function<void()> onYes);
+    void GotIt();
     void CloseWindow() override;
     bool HandleMessage(std::string_view operation) override;
+
+protected:
+    void Awake() override;
+
+private:
+    std::function<void()> onYes_;
 };
 
 }  // namespace MeboCore

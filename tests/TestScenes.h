@@ -7,5 +7,5 @@ inline void UseTestScenes() {
     engine::Assets::ClearSearchRoots();
     engine::Assets::AddSearchRoot(CUPCAKE_SOURCE_DIR "/tests/assets");
     engine::SceneManager::SetBuildList({"Start", "CompanySplash", "Home", "TestA", "TestB", "TestC", "NoCanvas",
-                                        "CanvasNoChild", "Catcher", "EndSessionOverlay", "Probe"});
+                                        "CanvasNoChild", "Catcher", "EndSessionOverlay", "Probe", "ScrollRow"});
 }

@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libsndfile1-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
+  desktop-file-utils appstream
 )
 # --fuzz: also clang and its libFuzzer and sanitizer runtimes (tools/fuzz.sh).
 [ "${1:-}" != "--fuzz" ] || PACKAGES+=(clang-14 libclang-rt-14-dev)

@@ -110,6 +110,8 @@ inline routine_detail::WaitAwaiter Wait(double seconds) { return {WaitKind::Seco
 inline routine_detail::WaitAwaiter WaitUnscaled(double seconds) { return {WaitKind::UnscaledSeconds, seconds}; }
 inline routine_detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
 inline routine_detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+// A predicate that captures anything with a destructor (a Ref, a shared_ptr) must be a named
+// variable, not a lambda written inside the co_await: that temporary may be destroyed twice.
 inline routine_detail::WaitAwaiter Until(std::function<bool()> predicate) {
     return {WaitKind::Until, 0, new std::function<bool()>(std::move(predicate))};
 }

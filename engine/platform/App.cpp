@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectSizeNotice.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UIRenderer.h"
 
@@ -67,6 +69,39 @@ namespace {
 constexpr double kUploadBudgetMs = 3;
 }  // namespace
 
+namespace {
+// The icon picture at 256 pixels (an SVG is rasterised at that size). A missing or unreadable
+// picture is logged and the window keeps the desktop's default icon.
+void SetWindowIcon(SDL_Window* window, const std::string& icon) {
+    const std::string file = Assets::Find(icon, {".svg", ".png"});
+    SDL_Surface* picture = nullptr;
+    if (SDL_RWops* rw = file.empty() ? nullptr : SDL_RWFromFile(file.c_str(), "rb")) {
+        picture = file.ends_with(".svg") ? IMG_LoadSizedSVG_RW(rw, 256, 256) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
+    if (!picture) {
+        Log::Warning("The window icon [" + icon + "] couldn't be loaded");
+        return;
+    }
+    SDL_SetWindowIcon(window, picture);
+    SDL_FreeSurface(picture);
+}
+}  // namespace
+
+void App::FitToArea(int& width, int& height, int areaWidth, int areaHeight, int minWidth, int minHeight) {
+    // The frame's title bar and borders, and a panel the usable area may leave out.
+    constexpr int kFrameWidth = 16, kFrameHeight = 64;
+    const int roomW = areaWidth - kFrameWidth, roomH = areaHeight - kFrameHeight;
+    if (width <= 0 || height <= 0 || roomW <= 0 || roomH <= 0) return;
+    if (width > roomW || height > roomH) {
+        const double scale = std::min(double(roomW) / width, double(roomH) / height);
+        width = std::max(1, int(width * scale));
+        height = std::max(1, int(height * scale));
+    }
+    width = std::min(std::max(width, minWidth), std::max(width, roomW));
+    height = std::min(std::max(height, minHeight), std::max(height, roomH));
+}
+
 bool App::Init(const AppConfig& config) {
     config_ = config;
 #if defined(__GLIBC__)
@@ -93,9 +128,12 @@ bool App::Init(const AppConfig& config) {
         native_->canvas = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (native_->canvas) native_->device = SDL_CreateSoftwareRenderer(native_->canvas);
     } else {
-        native_->window =
-            SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                             config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        int width = config.width, height = config.height;
+        SDL_Rect area;
+        if (config.fitDisplay && SDL_GetDisplayUsableBounds(0, &area) == 0)
+            FitToArea(width, height, area.w, area.h, config.minWidth, config.minHeight);
+        native_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                           height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!native_->window) {
             Log::Error(std::string("The window couldn't be opened: ") + SDL_GetError());
             SDL_Quit();
@@ -120,6 +158,11 @@ bool App::Init(const AppConfig& config) {
     Screen::SetSize(renderer_->outputWidth(), renderer_->outputHeight());
 
     if (!config.assetsDir.empty()) Assets::SetRoot(config.assetsDir);
+    if (native_->window) {
+        if (config.minWidth > 0 && config.minHeight > 0)
+            SDL_SetWindowMinimumSize(native_->window, config.minWidth, config.minHeight);
+        if (!config.icon.empty()) SetWindowIcon(native_->window, config.icon);
+    }
     dataDir_ = config.dataDir;
     if (dataDir_.empty()) {
         if (char* pref = SDL_GetPrefPath("Mebo", "Cupcake")) {
@@ -216,6 +259,14 @@ void App::PollEvents() {
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     Input::PointerUp(0, {e.button.x * sx, e.button.y * sy});
                 break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    Input::Scroll({mx * sx, my * sy}, Vec2{e.wheel.preciseX, e.wheel.preciseY} * flip);
+                }
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -251,6 +302,7 @@ void App::Frame(float seconds) {
     clock.Lap(FramePhase::Update);
     Canvas::LayoutAll();
     LayoutGroup::LayoutAll();
+    RectSizeNotice::DeliverAll();
     clock.Lap(FramePhase::Layout);
 
     const Camera* cam = Camera::main();

@@ -21,6 +21,10 @@ struct AppConfig {
     bool seeded = false;
     float fixedStep = 0;  // seconds per frame; 0: real time
     std::string assetsDir;  // empty: Assets::Root(), found beside the executable
+    // A window only (headless ignores these):
+    std::string icon;                 // the window's icon: a picture's resource path (SVG or PNG)
+    int minWidth = 0, minHeight = 0;  // the smallest size the window can be resized to
+    bool fitDisplay = false;          // shrink width x height, same shape, to fit the display
 };
 
 class App {
@@ -32,6 +36,10 @@ public:
 
     // Opens the window and starts the engine's services. False, logged, when that fails.
     bool Init(const AppConfig& config);
+    // `width` x `height` shrunk, keeping its shape, to fit an area of the display (the part
+    // panels and docks leave free) with room for the window's frame and a panel the area may
+    // not report; then raised to the minimum where that still fits. A size that fits is kept.
+    static void FitToArea(int& width, int& height, int areaWidth, int areaHeight, int minWidth = 0, int minHeight = 0);
     void Shutdown();
     static App* Current() { return current_; }
 

@@ -16,6 +16,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PixelImage.h"
+#include "engine/platform/App.h"
 
 extern char** environ;
 
@@ -89,6 +90,10 @@ bool Device::LaunchPackage(const std::string& packageName) {
 DialogAnswer Device::AskYesNo(const std::string& title, const std::string& message, const std::string& yes,
                               const std::string& no) {
     if (responder_) return responder_(title);
+    if (const App* app = App::Current(); !app || app->config().headless) {
+        Log::Warning("The dialog [" + title + "] couldn't be shown: no window system");
+        return DialogAnswer::Unavailable;
+    }
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
@@ -98,7 +103,7 @@ DialogAnswer Device::AskYesNo(const std::string& title, const std::string& messa
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
         Log::Warning(std::string("The dialog [") + title + "] couldn't be shown: " + SDL_GetError());
-        return DialogAnswer::Dismissed;
+        return DialogAnswer::Unavailable;
     }
     return pressed == 1 ? DialogAnswer::Yes : pressed == 0 ? DialogAnswer::No : DialogAnswer::Dismissed;
 }

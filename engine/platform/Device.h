@@ -1,5 +1,5 @@
 // Device services on the desktop bridge: links, installed games, the native yes/no dialog,
-// the in-app review flow and quitting.
+// the in-app review flow, saving pictures to the gallery and quitting.
 //
 // Links: http and https (and mailto) go to the browser command (xdg-open by default); any
 // other scheme (a store's app link such as market://) has no handler on the desktop and fails,
@@ -15,7 +15,9 @@ namespace engine {
 
 struct PixelImage;
 
-enum class DialogAnswer { Yes, No, Dismissed };
+// Unavailable: the native box could not be shown at all (no window system, or one that cannot
+// draw it), so nobody was asked; callers ask some other way.
+enum class DialogAnswer { Yes, No, Dismissed, Unavailable };
 // What a gallery save gives: whether the picture went in, or the user still has to be asked.
 enum class GalleryPermission { Denied = 0, Granted = 1, ShouldAsk = 2 };
 
@@ -32,7 +34,8 @@ public:
     static bool LaunchPackage(const std::string& packageName);
 
     // Shows a native yes/no message box and waits for the answer. Escape and closing dismiss it.
-    // Without a window system (headless) it is not shown: logged, and the answer is Dismissed.
+    // Headless, or when the window system cannot show the box (an X server without the fonts
+    // it needs), it is not shown: logged, and the answer is Unavailable.
     static DialogAnswer AskYesNo(const std::string& title, const std::string& message, const std::string& yes,
                                  const std::string& no);
     // Tests answer the dialog themselves; empty restores the native box.

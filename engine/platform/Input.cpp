@@ -32,4 +32,6 @@ void Input::PointerUp(int id, Vec2 p) {
     EventSystem::PointerUp(id, p);
 }
 
+void Input::Scroll(Vec2 at, Vec2 notches) { EventSystem::Scroll(at, notches); }
+
 }  // namespace engine

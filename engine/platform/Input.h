@@ -25,6 +25,8 @@ public:
     static void PointerDown(int id, Vec2 p);
     static void PointerMove(int id, Vec2 p);
     static void PointerUp(int id, Vec2 p);
+    // A mouse wheel turn of `notches` (x to the right, y away from the user) with the mouse at `at`.
+    static void Scroll(Vec2 at, Vec2 notches);
     // Forgets every pointer (tests, scene resets).
     static void ResetPointers() { held_.clear(); }
 

@@ -1,5 +1,6 @@
 // The screen: its size in pixels and the device switches the game sets.
 #pragma once
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -16,11 +17,15 @@ public:
     static bool multiTouchEnabled() { return multiTouch_; }
     static void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
 
-    // Set by the frame loop when the window changes.
+    // Set by the frame loop when the window changes; raises OnSizeChanged when the size is new.
     static void SetSize(int w, int h) {
+        if (w == width_ && h == height_) return;
         width_ = w;
         height_ = h;
+        OnSizeChanged.Raise(w, h);
     }
+    // A desktop window resized or made fullscreen (a phone's screen never changes shape).
+    static inline Event<int, int> OnSizeChanged;
 
 private:
     static inline int width_ = 472, height_ = 1024;

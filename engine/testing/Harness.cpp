@@ -119,6 +119,11 @@ void Harness::Back() {
     Frames(1);
 }
 
+void Harness::Scroll(Vec2 at, Vec2 notches) {
+    Input::Scroll(at, notches);
+    Frames(1);
+}
+
 Object* Harness::Find(const std::string& path) const { return FindObjectByPath(path); }
 
 }  // namespace engine

@@ -51,6 +51,9 @@ public:
     bool Drag(const std::string& fromPath, const std::string& toPath, double seconds);
     bool Drag(const std::string& fromPath, Vec2 to, double seconds);
     void Back();
+    // Turns the mouse wheel by `notches` (x to the right, y away from the user) with the mouse
+    // at `at`; runs a frame.
+    void Scroll(Vec2 at, Vec2 notches);
 
     Object* Find(const std::string& path) const;
     template <class T>

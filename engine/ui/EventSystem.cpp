@@ -66,6 +66,21 @@ void EventSystem::PointerDown(int id, Vec2 screen) {
     Object* dragOwner = nullptr;
     if (FindHandler<IDragHandler>(g->object(), &dragOwner) || FindHandler<IBeginDragHandler>(g->object(), &dragOwner))
         e.pointerDrag = dragOwner;
+    if (Object* drag = e.pointerDrag.get())
+        Deliver<IInitializePotentialDragHandler>(
+            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
+}
+
+void EventSystem::Scroll(Vec2 screen, Vec2 notches) {
+    if (notches == Vec2{0, 0}) return;
+    Graphic* g = UIRenderer::Raycast(screen);
+    Object* owner = nullptr;
+    if (!g || !FindHandler<IScrollHandler>(g->object(), &owner)) return;
+    PointerEventData e;
+    e.position = e.pressPosition = screen;
+    e.hit = g->object();
+    e.scrollDelta = notches;
+    Deliver<IScrollHandler>(owner, [&](IScrollHandler& h) { h.OnScroll(e); });
 }
 
 void EventSystem::PointerMove(int id, Vec2 screen) {

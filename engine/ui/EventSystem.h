@@ -7,6 +7,12 @@
 // Motion is gathered while input is read and delivered once per frame and pointer
 // (DispatchMoves()), with that frame's whole motion as the delta: a fast mouse that reports
 // many motions in one frame makes one drag, as a finger on a phone does.
+//
+// At the press, the object that will take the drag (if any) hears of the potential drag
+// (IInitializePotentialDragHandler) even when a button under the finger takes the press:
+// a touch on a button inside a gliding list still catches the list.
+//
+// A mouse wheel turn goes to the first IScrollHandler up from the graphic under the mouse.
 #pragma once
 #include <map>
 #include <vector>
@@ -20,6 +26,7 @@ struct PointerEventData {
     Vec2 position;       // screen pixels, origin top-left
     Vec2 pressPosition;
     Vec2 delta;          // motion since the last drag event (or the press)
+    Vec2 scrollDelta;    // wheel notches of a scroll event: x to the right, y away from the user
     Ref<Object> pointerPress;  // the object whose handler took the press
     Ref<Object> pointerDrag;
     Ref<Object> hit;           // the graphic's object under the pointer
@@ -38,6 +45,14 @@ struct IPointerUpHandler {
 struct IPointerClickHandler {
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+struct IInitializePotentialDragHandler {
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
+struct IScrollHandler {
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
 };
 struct IBeginDragHandler {
     virtual ~IBeginDragHandler() = default;
@@ -60,6 +75,8 @@ public:
     static void PointerMove(int pointerId, Vec2 screen);
     // Delivers what moved since the last call, then the release.
     static void PointerUp(int pointerId, Vec2 screen);
+    // A wheel turn of `notches` (x to the right, y away from the user) with the mouse at `screen`.
+    static void Scroll(Vec2 screen, Vec2 notches);
     // Once per frame, after input is read: one drag event per pointer that moved.
     static void DispatchMoves();
     // Is a pointer pressed over a UI graphic right now?

@@ -44,15 +44,23 @@ void Image::SetNativeSize() {
 }
 
 void Image::Emit(DrawList& list) const {
+    if (!HasPicture()) {
+        if (!plainRect) return;
+        const Rect r = transform().rect();
+        const Affine m = transform().WorldMatrix();
+        const Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}),
+                           m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x + r.width, r.y})};
+        const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        list.Add(nullptr, c, uv, color);
+        return;
+    }
     Rect r = transform().rect();
     const Affine m = transform().WorldMatrix();
-    const Texture* tex = sprite ? sprite->texture.get() : nullptr;
-    Vec2 uv0{0, 0}, uv1{1, 1};  // uv0 = bottom-left in texture space
-    if (sprite && tex) {
-        uv0 = {sprite->rect.x / tex->width(), (sprite->rect.y + sprite->rect.height) / tex->height()};
-        uv1 = {(sprite->rect.x + sprite->rect.width) / tex->width(), sprite->rect.y / tex->height()};
-    }
-    if (preserveAspect && sprite && sprite->rect.height > 0 && r.height > 0) {
+    const Texture* tex = sprite->texture.get();
+    // uv0 = bottom-left in texture space
+    const Vec2 uv0{sprite->rect.x / tex->width(), (sprite->rect.y + sprite->rect.height) / tex->height()};
+    const Vec2 uv1{(sprite->rect.x + sprite->rect.width) / tex->width(), sprite->rect.y / tex->height()};
+    if (preserveAspect && sprite->rect.height > 0 && r.height > 0) {
         const float sa = sprite->rect.width / sprite->rect.height, ra = r.width / r.height;
         if (sa > ra) {
             const float h = r.width / sa;
@@ -69,8 +77,8 @@ void Image::Emit(DrawList& list) const {
         const Vec2 uv[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
         list.Add(tex, c, uv, color);
     };
-    const Border b = sprite ? sprite->border : Border{};
-    if (type != ImageType::Sliced || !sprite || b == Border{}) {
+    const Border b = sprite->border;
+    if (type != ImageType::Sliced || b == Border{}) {
         quad(r.x, r.y, r.x + r.width, r.y + r.height, uv0.x, uv0.y, uv1.x, uv1.y);
         return;
     }

@@ -34,6 +34,8 @@ public:
         v("raycastTarget", raycastTarget);
     }
     virtual void Emit(DrawList& list) const = 0;
+    // True when pointers hit the rectangle even where Emit gave no quads (an invisible hit area).
+    virtual bool CatchesPointersUndrawn() const { return false; }
     // The screen quad that pointers hit, as drawn in the last frame, limited to the clip
     // rectangle it was drawn with.
     bool HitLastFrame(Vec2 screenPoint) const;
@@ -56,6 +58,10 @@ private:
 
 enum class ImageType { Simple = 0, Sliced = 1 };
 
+// An image draws its sprite, tinted by its colour. Without a sprite (one not set yet, or one
+// that failed to load) it draws nothing, unless `plainRect` asks for a rectangle of its colour;
+// either way its rectangle still catches pointers when it is a raycast target, so a sprite-less
+// image is an invisible hit area.
 class Image : public Graphic {
     ENGINE_COMPONENT(Image)
 public:
@@ -63,6 +69,7 @@ public:
     ImageType type = ImageType::Simple;
     bool preserveAspect = false;
     bool fillCenter = true;
+    bool plainRect = false;  // without a sprite, draw the rectangle in `color`
     template <class V>
     void Fields(V& v) {
         Graphic::Fields(v);
@@ -70,10 +77,13 @@ public:
         v("imageType", type);
         v("preserveAspect", preserveAspect);
         v("fillCenter", fillCenter);
+        v("plainRect", plainRect);
     }
     // Makes the rectangle the sprite's own size (in canvas units).
     void SetNativeSize();
     void Emit(DrawList& list) const override;
+    bool CatchesPointersUndrawn() const override { return !HasPicture(); }
+    bool HasPicture() const { return sprite && sprite->texture; }
 };
 
 // Keeps a rectangle at an aspect ratio, e.g. a background that covers its parent.

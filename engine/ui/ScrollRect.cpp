@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Scrollbar.h"
 
 namespace engine {
 ENGINE_REGISTER_COMPONENT(ScrollRect);
@@ -141,12 +142,48 @@ void ScrollRect::ReportIfChanged() {
     const Vec2 now = normalizedPosition();
     if (std::abs(now.x - reported_.x) < 1e-5f && std::abs(now.y - reported_.y) < 1e-5f) return;
     reported_ = now;
+    UpdateScrollbars();
     onValueChanged.Raise(now);
+}
+
+void ScrollRect::UpdateScrollbars() {
+    Scrollbar* bars[2] = {horizontalScrollbar.get(), verticalScrollbar.get()};
+    if (!bars[0] && !bars[1]) return;
+    Bounds view, bounds;
+    if (!GetBounds(view, bounds)) return;
+    for (int a = 0; a < 2; ++a) {
+        if (!bars[a]) continue;
+        const float contentLength = At(bounds.max, a) - At(bounds.min, a);
+        const float viewLength = At(view.max, a) - At(view.min, a);
+        bars[a]->SetSize(contentLength > 0 ? viewLength / contentLength : 1);
+        bars[a]->SetValueWithoutNotify(NormalizedAlong(a));
+    }
+}
+
+void ScrollRect::LinkScrollbars() {
+    auto link = [this](const Ref<Scrollbar>& wanted, Ref<Scrollbar>& linked, Connection& moved, int axis) {
+        if (wanted.get() == linked.get()) return;
+        linked = wanted;
+        moved.Disconnect();
+        if (Scrollbar* bar = linked.get())
+            moved = bar->onValueChanged.Subscribe([this, axis](float value) {
+                if (!isActiveAndEnabled()) {
+                    UpdateScrollbars();  // a disabled view does not follow: the handle goes back
+                    return;
+                }
+                StopMovement();
+                SetNormalizedAlong(axis, value);
+            });
+    };
+    link(horizontalScrollbar, linkedHorizontal_, horizontalBarMoved_, 0);
+    link(verticalScrollbar, linkedVertical_, verticalBarMoved_, 1);
 }
 
 void ScrollRect::OnEnable() {
     reported_ = normalizedPosition();
     settled_ = false;
+    LinkScrollbars();
+    UpdateScrollbars();
 }
 
 void ScrollRect::OnDisable() {
@@ -158,6 +195,37 @@ void ScrollRect::OnDisable() {
 void ScrollRect::OnPointerDown(PointerEventData&) {
     // A touch catches a gliding list.
     if (isActiveAndEnabled()) StopMovement();
+}
+
+void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
+    if (!isActiveAndEnabled()) return;
+    StopMovement();
+    onInitializePotentialDrag.Raise(e);
+}
+
+void ScrollRect::OnScroll(PointerEventData& e) {
+    if (!isActiveAndEnabled() || !content || dragging_) return;
+    Bounds view, bounds;
+    if (!GetBounds(view, bounds)) return;
+    const Vec2 n = e.scrollDelta;
+    // The wheel away from the user shows what is above (or, in a row, to the left).
+    Vec2 delta{-n.x, -n.y};
+    if (horizontal && !vertical) {
+        if (std::abs(n.y) > std::abs(n.x)) delta.x = n.y;
+        delta.y = 0;
+    } else if (vertical && !horizontal) {
+        if (std::abs(n.x) > std::abs(n.y)) delta.y = n.x;
+        delta.x = 0;
+    }
+    if (!horizontal) delta.x = 0;
+    if (!vertical) delta.y = 0;
+    delta = delta * scrollSensitivity;
+    if (movementType != MovementType::Unrestricted) delta = delta + OffsetFor(view, bounds, delta);
+    StopMovement();
+    if (!(delta == Vec2{0, 0})) MoveContent(delta);
+    settled_ = false;
+    ReportIfChanged();
+    onScroll.Raise(e);
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
@@ -209,6 +277,7 @@ void ScrollRect::OnEndDrag(PointerEventData& e) {
 void ScrollRect::LateUpdate() {
     Object* c = content.get();
     const Object* vp = ViewportObject();
+    LinkScrollbars();
     if (!c || !vp) return;
     if (!dragging_ && velocity == Vec2{0, 0} && settled_ && c->transform.anchoredPosition == settledPosition_ &&
         c->transform.size() == settledContentSize_ && vp->transform.size() == settledViewSize_)
@@ -262,6 +331,7 @@ void ScrollRect::LateUpdate() {
     }
     previousPosition_ = c->transform.anchoredPosition;
     ReportIfChanged();
+    UpdateScrollbars();  // the content or the view may have changed size
 
     settled_ = false;
     if (!dragging_ && velocity == Vec2{0, 0} && GetBounds(view, bounds)) {

@@ -19,11 +19,20 @@
 //
 // A press on a button inside the content still clicks it; a drag that starts there scrolls
 // the view instead (the event system hands the drag to the scroll view and the button gets
-// no click).
+// no click). Any press inside the view, on a button or not, stops a glide.
+//
+// The mouse wheel moves the content `scrollSensitivity` units per notch, never past its
+// edges: a view that scrolls one way only takes either wheel axis for it (turning the wheel
+// towards the user goes down a list, or right along a row).
+//
+// A Scrollbar linked as horizontalScrollbar / verticalScrollbar shows the position and the
+// visible share of the content, and dragging its handle scrolls the view (not while the view
+// is disabled).
 #pragma once
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Scrollbar.h"
 
 namespace engine {
 
@@ -31,6 +40,8 @@ enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
 class ScrollRect : public Component,
                    public IPointerDownHandler,
+                   public IInitializePotentialDragHandler,
+                   public IScrollHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler {
@@ -43,7 +54,8 @@ public:
     float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
-    float scrollSensitivity = 1;      // for wheel scrolling; pointer drags follow the pointer
+    float scrollSensitivity = 80;     // units per wheel notch; pointer drags follow the pointer
+    Ref<Scrollbar> horizontalScrollbar, verticalScrollbar;
     template <class V>
     void Fields(V& v) {
         v("content", content);
@@ -55,6 +67,8 @@ public:
         v("inertia", inertia);
         v("decelerationRate", decelerationRate);
         v("scrollSensitivity", scrollSensitivity);
+        v("horizontalScrollbar", horizontalScrollbar);
+        v("verticalScrollbar", verticalScrollbar);
     }
 
     // Raised with normalizedPosition() whenever it changes, whatever moved the content.
@@ -62,6 +76,9 @@ public:
     // Raised when a drag of the content begins and when it ends (components beside the view
     // that take over a swipe, or snap the row afterwards, hook these).
     Event<PointerEventData&> onBeginDrag, onEndDrag;
+    // Raised when a press lands anywhere in the view (a drag may follow), and after the view
+    // has moved for a wheel turn.
+    Event<PointerEventData&> onInitializePotentialDrag, onScroll;
     // Units per second in the content's parent space, while gliding or springing back.
     Vec2 velocity{0, 0};
 
@@ -76,6 +93,8 @@ public:
     bool dragging() const { return dragging_; }
 
     void OnPointerDown(PointerEventData& e) override;
+    void OnInitializePotentialDrag(PointerEventData& e) override;
+    void OnScroll(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
@@ -102,6 +121,9 @@ private:
     Vec2 ViewToContentParent(Vec2 viewVector) const;
     bool ScreenToContentParent(Vec2 screen, Vec2& out) const;
     void ReportIfChanged();
+    // Shows the position and the visible share on the linked bars; follows their handles.
+    void UpdateScrollbars();
+    void LinkScrollbars();
 
     bool dragging_ = false;
     int dragPointer_ = 0;
@@ -111,6 +133,8 @@ private:
     Vec2 settledPosition_, settledContentSize_, settledViewSize_;
     bool settled_ = false;
     Vec2 reported_{-1e9f, -1e9f};
+    Connection horizontalBarMoved_, verticalBarMoved_;
+    Ref<Scrollbar> linkedHorizontal_, linkedVertical_;
 };
 
 }  // namespace engine

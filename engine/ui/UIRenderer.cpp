@@ -133,7 +133,7 @@ void DrawTree(Object* o, DrawList& list, Renderer& r, std::vector<Ref<Graphic>>&
             for (const auto& q : list.quads) ClipQuad(q, *clip, g_clipped);
             list.quads.swap(g_clipped);
         }
-        const bool drawn = !list.quads.empty();
+        const bool drawn = !list.quads.empty() || g->CatchesPointersUndrawn();
         if (drawn) {
             // Pointers hit the whole rectangle, whatever the picture leaves transparent.
             Vec3 corners[4];

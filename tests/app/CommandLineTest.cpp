@@ -88,6 +88,16 @@ TEST(CommandLine, OptionsAreParsedStrictly) {
         std::string error;
         EXPECT_FALSE(ParseOptions(int(argv.size()), argv.data(), o, error)) << args[0];
     }
+    // Only a size given on the command line is kept exactly; the default may shrink to the display.
+    for (const bool given : {false, true}) {
+        std::vector<char*> argv{const_cast<char*>("cupcake")};
+        if (given) argv.insert(argv.end(), {const_cast<char*>("--size"), const_cast<char*>("600x900")});
+        Options o;
+        std::string error;
+        ASSERT_TRUE(ParseOptions(int(argv.size()), argv.data(), o, error)) << error;
+        EXPECT_EQ(o.sizeGiven, given);
+        EXPECT_EQ(o.width, given ? 600 : 472);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
 #include "engine/testing/Harness.h"
+#include "../engine/render/RenderTestSupport.h"
 #include "frame/ScreenLoader.h"
 #include "sound/SoundManager.h"
 
@@ -83,6 +84,34 @@ TEST_F(SplashTest, TheStreamedCatShowsEveryFrameInOrderAtItsTime) {
             << shown[i].first;
     EXPECT_LE(mostHeld, CompanySplashManager::kFramesAhead + 1);
     EXPECT_GT(mostHeld, 0);
+}
+
+// Until the cat's first frame comes (0.9 s in), its image has no sprite and draws nothing:
+// the frame is the same as with the cat's image switched off, not a white square.
+TEST_F(SplashTest, BeforeItsFirstFrameTheCatDrawsNothing) {
+    Start();
+    auto differing = [](const rendertest::Picture& a, const rendertest::Picture& b) {
+        int count = 0;
+        for (int y = 0; y < a.surface->h; ++y)
+            for (int x = 0; x < a.surface->w; ++x) count += !rendertest::Looks(a.At(x, y), b.At(x, y));
+        return count;
+    };
+    auto withoutCat = [&] {
+        splash->catImage->SetEnabled(false);
+        rendertest::Picture picture = rendertest::Shoot(h);
+        splash->catImage->SetEnabled(true);
+        return picture;
+    };
+    h.RunSeconds(0.5);
+    ASSERT_EQ(Sprite(), "");
+    const rendertest::Picture early = rendertest::Shoot(h);
+    const rendertest::Picture without = withoutCat();
+    ASSERT_TRUE(early.surface && without.surface);
+    EXPECT_EQ(differing(early, without), 0);
+
+    ASSERT_TRUE(h.RunUntil([&] { return Sprite() == "cat_peaking0020"; }, 2));
+    const rendertest::Picture peeking = rendertest::Shoot(h);
+    EXPECT_GT(differing(peeking, withoutCat()), 100) << "the cat's frames do draw";
 }
 
 TEST_F(SplashTest, LettersTurnWhiteOneByOneAndTheSkipWaitsForTheSecondLaunch) {

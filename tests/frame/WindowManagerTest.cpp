@@ -130,6 +130,42 @@ TEST_F(WindowManagerTest, BackOnHomeAsksWhetherToLeave) {
     EXPECT_TRUE(h.app().quitRequested());
 }
 
+// Where the native box cannot show (headless here; an X server without its core fonts), the
+// game asks with its own message window: "No", the back key and "Yes" each do what they say.
+TEST_F(WindowManagerTest, WithoutTheNativeBoxTheGameAsksInItsOwnWindow) {
+    engine::Device::SetDialogResponder(nullptr);
+    auto question = [this]() -> Message* {
+        h.Back();
+        h.Frames(2);
+        return dynamic_cast<Message*>(wm().GetActiveWindow());
+    };
+    const struct {
+        const char* how;
+        std::function<void()> answer;
+        bool quits;
+    } answers[] = {
+        {"no", [this] { ASSERT_TRUE(h.Tap("WindowManager/Message/Panel/No")); }, false},
+        {"the back key", [this] { h.Back(); }, false},
+        {"yes", [this] { ASSERT_TRUE(h.Tap("WindowManager/Message/Panel/GotIt")); }, true},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.how);
+        Message* message = question();
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->object()->name, "Message");
+        EXPECT_EQ(message->title->text, "Leaving already?");
+        EXPECT_EQ(message->text->text, "Do you want to leave Cupcake Bakery?");
+        EXPECT_EQ(message->buttonText->text, "Yes");
+        EXPECT_EQ(message->noButtonText->text, "No");
+        EXPECT_TRUE(message->noButton->activeSelf());
+        a.answer();
+        h.Frames(2);
+        EXPECT_EQ(wm().GetActiveWindow(), nullptr);
+        EXPECT_EQ(h.app().quitRequested(), a.quits);
+    }
+    EXPECT_TRUE(engine::Log::Contains("The dialog [Leaving already?] couldn't be shown"));
+}
+
 TEST_F(WindowManagerTest, TheExitDialogKeepsTheTextsItStartedWith) {
     auto* dialog = wm().androidDialog.get();
     EXPECT_EQ(dialog->mTitle, "Leaving already?");
@@ -200,6 +236,7 @@ TEST_F(WindowManagerTest, AWindowWithoutItsOwnCloseSoundKeepsTheDefault) {
 TEST_F(WindowManagerTest, AMessageShowsItsTextsAndItsButtonClosesIt) {
     auto* message = dynamic_cast<Message*>(wm().OpenWindow("Message"));
     ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->noButton->activeSelf()) << "a plain message has one button";
     message->SetMessage("Saved", "Your picture is in the gallery.", "OK");
     EXPECT_EQ(message->title->text, "Saved");
     EXPECT_EQ(message->text->text, "Your picture is in the gallery.");

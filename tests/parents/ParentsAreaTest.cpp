@@ -73,6 +73,35 @@ TEST(ParentsMenu, LandscapePaddingDependsOnHowWideTheScreenIs) {
     }
 }
 
+// The padding narrows the list's rows: each sits inside the scroll view, as far from its left
+// edge as from its right, and no wider than the room the padding leaves (760 where it is more).
+TEST(ParentsMenu, TheRowsFitTheListOnEveryShape) {
+    for (auto [w, hgt] : {std::pair{472, 1024}, {1024, 768}, {2048, 945}, {2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        Harness h(Sized(w, hgt));
+        OpenHome(h);
+        auto* menu = dynamic_cast<ForParents*>(WindowManager::instance->OpenWindow("ForParents"));
+        ASSERT_NE(menu, nullptr);
+        h.Frames(2);
+        engine::Object* content = menu->scrollRect->content.get();
+        const auto& padding = content->GetComponent<engine::VerticalLayoutGroup>()->padding;
+        const float room = content->transform.size().x - float(padding.horizontal());
+        engine::Vec3 view[4];
+        menu->scrollRect->viewport->transform.GetWorldCorners(view);
+        ASSERT_GE(content->children().size(), 4u);
+        for (const auto& row : content->children()) {
+            SCOPED_TRACE(row->name);
+            EXPECT_FLOAT_EQ(row->transform.size().x, std::min(760.f, room));
+            engine::Vec3 c[4];
+            row->transform.GetWorldCorners(c);
+            const float left = c[0].x - view[0].x, right = view[2].x - c[2].x;
+            EXPECT_GE(left, 0);
+            EXPECT_GE(right, 0);
+            EXPECT_NEAR(left, right, 1);
+        }
+    }
+}
+
 TEST(ParentsMenu, TheParentsButtonLeadsThroughTheGateToTheMenuAndItsPages) {
     Harness h;
     OpenHome(h);

@@ -298,8 +298,7 @@ HUD = [
 ]
 
 SCREEN = obj("Screen", STRETCH, children=[
-    obj("Background", {}, [image("kitchen"), {"type": "AspectRatioFitter", "aspectMode": 4,
-                                               "aspectRatio": 1600 / 2048}]),
+    obj("Background", {}, [image("kitchen"), {"type": "ExpandBgBySizeDelta"}]),
     obj("ZoomObject", {"stretch": True, "pivot": [0.5, 0.5 + OVEN[1] / 2048]}, children=[
         obj("Stage", STRETCH, children=[OVEN_OBJ, TABLE_OBJ])]),
 ] + HUD)

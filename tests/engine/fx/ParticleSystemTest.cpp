@@ -343,7 +343,9 @@ TEST_F(ParticleSystemTest, UnderACanvasASystemDrawsBetweenItsSiblingsAndTakesNoP
         Object* o = Object::Create(name, bowl);
         o->transform.isRect = true;
         o->transform.sizeDelta = size;
-        o->AddComponent<Image>()->color = color;
+        Image* rect = o->AddComponent<Image>();
+        rect->color = color;
+        rect->plainRect = true;
         return o;
     };
     Object* back = image("Back", {300, 300}, kRed);

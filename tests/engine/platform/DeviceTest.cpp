@@ -41,8 +41,9 @@ TEST(Device, LinksDialogsReviewAndQuit) {
     EXPECT_TRUE(Device::OpenUrl("https://example.org"));
     Device::SetBrowserCommand("xdg-open");
 
-    // Headless there is no window system for a native box: it counts as dismissed.
-    EXPECT_EQ(Device::AskYesNo("Leave?", "Really?", "Yes", "No"), DialogAnswer::Dismissed);
+    // Headless there is no window system for a native box: nobody was asked.
+    EXPECT_EQ(Device::AskYesNo("Leave?", "Really?", "Yes", "No"), DialogAnswer::Unavailable);
+    EXPECT_TRUE(Log::Contains("The dialog [Leave?] couldn't be shown"));
     Device::SetDialogResponder([](const std::string&) { return DialogAnswer::Yes; });
     EXPECT_EQ(Device::AskYesNo("Leave?", "Really?", "Yes", "No"), DialogAnswer::Yes);
     Device::SetDialogResponder(nullptr);

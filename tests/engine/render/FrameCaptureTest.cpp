@@ -70,6 +70,7 @@ TEST_P(FrameCaptureTest, ReadsTheFrameAsDrawnBeforeTheEndOfTheFrameChangesIt) {
     square->transform.anchoredPosition = {-80, 40};  // centred on pixel (70, 60)
     auto* shooter = canvas->AddComponent<ShootsAtEndOfFrame>();
     shooter->image = square->AddComponent<Image>();
+    shooter->image->plainRect = true;
     h.Frames(2);
 
     shooter->Take();

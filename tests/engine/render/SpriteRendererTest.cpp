@@ -40,6 +40,7 @@ struct SpriteRendererTest : ::testing::Test {
         o->transform.sizeDelta = size;
         auto* image = o->AddComponent<Image>();
         image->color = color;
+        image->plainRect = true;
         return image;
     }
 };

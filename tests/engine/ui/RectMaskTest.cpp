@@ -43,6 +43,7 @@ struct RectMaskTest : ::testing::Test {
     static Image* MakeImage(Object* parent, Vec2 size, Color color) {
         Image* image = MakeRect("Image", parent, size)->AddComponent<Image>();
         image->color = color;
+        image->plainRect = true;
         return image;
     }
     // The frame as drawn, read back from a screenshot.

@@ -36,7 +36,9 @@ struct ScrollRectTest : ::testing::Test {
         Object* view = Object::Create("View", canvas);
         view->transform.isRect = true;
         view->transform.sizeDelta = {400, 600};
-        view->AddComponent<Image>()->color = {0.9f, 0.9f, 1, 1};
+        Image* backdrop = view->AddComponent<Image>();
+        backdrop->color = {0.9f, 0.9f, 1, 1};
+        backdrop->plainRect = true;
         view->AddComponent<RectMask2D>();
         content = Object::Create("Content", view);
         content->transform.isRect = true;
@@ -215,6 +217,76 @@ TEST_F(ScrollRectTest, ADraggedListLeftOutsideItsBoundsByAResizeSettlesBack) {
     h.RunSeconds(1);
     EXPECT_NEAR(y(), 400, 1e-3f);
     EXPECT_NEAR(values.back().y, 0, 1e-4f);
+}
+
+TEST_F(ScrollRectTest, TheMouseWheelMovesTheContentByTheSensitivityPerNotchNeverPastItsEdges) {
+    scroll->scrollSensitivity = 100;
+    int wheels = 0;
+    Connection onScroll = scroll->onScroll.Subscribe([&](PointerEventData&) { ++wheels; });
+    const Vec2 inView{236, 500};
+    const struct {
+        const char* what;
+        Vec2 at, notches;
+        float y;
+    } turns[] = {
+        {"two notches towards the user go down the list", inView, {0, -2}, 200},
+        {"one away goes back up", inView, {0, 1}, 100},
+        {"three away stop at the top", inView, {0, 3}, 0},
+        {"a list that only scrolls up and down takes a sideways tilt", inView, {1.5f, 0}, 150},
+        {"fine steps of a precise wheel", inView, {0, -0.25f}, 175},
+        {"twenty notches stop at the bottom", inView, {0, -20}, kHidden},
+        {"a turn outside the view moves nothing", {236, 100}, {0, 5}, kHidden},
+    };
+    int expectedWheels = 0;
+    for (const auto& t : turns) {
+        h.Scroll(t.at, t.notches);
+        if (t.at == inView) ++expectedWheels;
+        EXPECT_NEAR(y(), t.y, 0.01f) << t.what;
+        EXPECT_EQ(wheels, expectedWheels) << t.what;
+    }
+    EXPECT_NEAR(values.back().y, 0, 1e-5f) << "the wheel reports the position";
+    h.Frames(10);
+    EXPECT_NEAR(y(), kHidden, 0.01f) << "the wheel leaves nothing gliding or springing";
+
+    scroll->SetEnabled(false);
+    h.Scroll(inView, {0, 3});
+    EXPECT_NEAR(y(), kHidden, 0.01f) << "a disabled view ignores the wheel";
+    scroll->SetEnabled(true);
+
+    // A row that only scrolls sideways: the wheel towards the user goes right along it.
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    content->transform.anchorMin = content->transform.anchorMax = {0, 1};
+    content->transform.pivot = {0, 1};
+    content->transform.sizeDelta = {1400, 600};
+    content->transform.anchoredPosition = {0, 0};
+    h.Frames(1);
+    h.Scroll(inView, {0, -1});
+    EXPECT_NEAR(content->transform.anchoredPosition.x, -100, 0.01f);
+    h.Scroll(inView, {2, 0});
+    EXPECT_NEAR(content->transform.anchoredPosition.x, -300, 0.01f) << "a tilt to the right goes right";
+    EXPECT_FLOAT_EQ(content->transform.anchoredPosition.y, 0);
+}
+
+TEST_F(ScrollRectTest, APressOnAButtonInAGlidingListCatchesTheList) {
+    content->transform.sizeDelta = {0, 20000};
+    button->object()->transform.sizeDelta = {400, 20000};  // the whole list is one button
+    button->object()->transform.anchoredPosition = {0, 0};
+    int potential = 0;
+    Connection onPress = scroll->onInitializePotentialDrag.Subscribe([&](PointerEventData&) { ++potential; });
+    DragThrough(800, {700, 600, 500, 400});
+    h.Release();
+    EXPECT_EQ(potential, 1) << "the press that began the drag";
+    h.Frames(3);
+    ASSERT_GT(scroll->velocity.y, 500) << "gliding";
+    h.Press({236, 500});
+    EXPECT_EQ(potential, 2);
+    EXPECT_EQ(scroll->velocity, (Vec2{0, 0})) << "the finger on the button caught the list";
+    const float caught = y();
+    h.Frames(5);
+    EXPECT_FLOAT_EQ(y(), caught);
+    h.Release();
+    EXPECT_EQ(clicks, 1) << "and the button still takes its tap";
 }
 
 TEST_F(ScrollRectTest, TemplateFieldsConfigureIt) {

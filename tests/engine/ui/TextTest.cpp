@@ -514,7 +514,9 @@ TEST_F(TextTest, ScreenshotOfSamples) {
     background->transform.anchorMin = {0, 0};
     background->transform.anchorMax = {1, 1};
     background->transform.sizeDelta = {0, 0};
-    background->AddComponent<Image>()->color = {1, 0.97f, 0.92f, 1};
+    Image* paper = background->AddComponent<Image>();
+    paper->color = {1, 0.97f, 0.92f, 1};
+    paper->plainRect = true;
     const struct {
         const char* font;
         const char* text;
