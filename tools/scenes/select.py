@@ -79,7 +79,11 @@ SCREEN = {
               "settings": {"easing": 11, "animationLength": 0.4}},
              {"type": "ScrollFocusController", "scrollRect": ROW, "scrollMover": ROW,
               "focusPoints": [f"{CONTENT}/{n}" for n in NAMES]},
-             {"type": "CenteringPadding", "layout": CONTENT, "itemWidth": CARD[0]}],
+             {"type": "CenteringPadding", "layout": CONTENT, "itemWidth": CARD[0]},
+             # Tablets and landscapes show the cards at a smaller share of their size (the focus
+             # effect's range there); the row grows to keep them big for a finger.
+             {"type": "TransformScaler", "_scaleDefaultPortrait": 1.5, "_scaleTall": 0.667, "_scaleVeryTall": 0.667,
+              "_scaleDefaultLandscape": 1.6, "_scaleWide": 1.0, "_scaleVeryWide": 1.0}],
          "children": [
              {"name": "Viewport", "rect": {"stretch": True}, "components": [{"type": "RectMask2D"}],
               "children": [
