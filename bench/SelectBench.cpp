@@ -1,0 +1,182 @@
+// The theme selection while its row glides, against the home screen idling, as ratios measured
+// in the same run:
+//   ThemeRowGlide: a whole App::Frame of "Select" while the row of theme cards glides from card
+//     to card without a pause (each glide is the row's own MoveTo, 0.4 s, to the neighbouring
+//     card, back and forth along the row; the next begins the frame the last one ends), timed
+//     once the entry glide has ended and the click blocker is gone; against a frame of "Home"
+//     idling in the same engine (select_ms, home_ms, ratio_vs_home; glides: the glides begun
+//     in the timed frames; still_frames: timed frames in which the row did not move, one for
+//     each glide that ended in them: the frame its tween ends in, on the card it reached). A
+//     row that rests longer between glides is an error.
+//     gl=1: SDL's opengl renderer in a real window (needs DISPLAY), vsync off; gl=0: the
+//     software renderer into a surface, as the headless game and the tests draw. Both scenes'
+//     timed frames end with a one-pixel read-back, so queued GPU work is counted.
+// Each figure is the median of the iterations.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/ChildProcess.h"
+#include "characters/DynamicScrollPoint.h"
+#include "characters/ScrollFocusController.h"
+#include "characters/SelectThemeManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/App.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/Script.h"
+
+namespace {
+
+constexpr int kWidth = 472, kHeight = 1024, kFrames = 120;
+constexpr float kStep = 1.f / 60.f;
+const std::string kContent = "Canvas/Screen/Row/Viewport/Content/";
+const char* const kCards[] = {"Girl", "Cow", "Witch", "Boy", "Panda"};
+constexpr int kCardCount = 5;
+
+// The engine in a real window or headless, driven at a fixed step.
+struct Session {
+    engine::App app;
+    std::string data = bench::TempPath("select-data");
+
+    bool Start(bool gl) {
+        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        engine::AppConfig config;
+        config.headless = !gl;
+        config.width = kWidth, config.height = kHeight;
+        config.dataDir = data;
+        config.seeded = true;
+        config.seed = 2;
+        config.fixedStep = kStep;
+        return app.Init(config);
+    }
+    ~Session() {
+        app.Shutdown();
+        std::filesystem::remove_all(data);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app.Frame(kStep);
+    }
+    bool Load(const std::string& name) {
+        auto op = engine::SceneManager::LoadSceneAsync(name);
+        for (int i = 0; op && !op->isDone() && i < 600; ++i) Frames(1);
+        const engine::Scene* active = engine::SceneManager::GetActiveScene();
+        return op && op->isDone() && active && active->name == name;
+    }
+    // Waits until the device has drawn everything asked of it.
+    void Finish() {
+        SDL_Rect pixel{0, 0, 1, 1};
+        uint32_t out = 0;
+        SDL_RenderReadPixels(app.renderer()->device(), &pixel, SDL_PIXELFORMAT_ARGB8888, &out, 4);
+    }
+    std::string Driver() {
+        SDL_RendererInfo info{};
+        return SDL_GetRendererInfo(app.renderer()->device(), &info) == 0 ? info.name : "";
+    }
+};
+
+template <class F>
+double MsPerFrame(Session& s, F&& frame) {
+    const int64_t t0 = bench::SteadyNs();
+    for (int i = 0; i < kFrames; ++i) frame(i);
+    s.Finish();
+    return double(bench::SteadyNs() - t0) / 1e6 / kFrames;
+}
+
+// Home on screen for two seconds, then its frames.
+double HomeFrames(Session& s) {
+    if (!s.Load("Home")) return -1;
+    s.Frames(120);
+    return MsPerFrame(s, [&](int) { s.Frames(1); });
+}
+
+struct Gliding {
+    double ms = -1;
+    int glides = 0, still = 0;
+    const char* error = nullptr;
+};
+
+// "Select" opened and its entry glide waited out; then, every frame the row is at rest, a glide
+// to the next card of a walk back and forth along the row, so the row never stops.
+Gliding SelectFrames(Session& s) {
+    Gliding g;
+    if (!s.Load("Select")) return g.error = "Select did not load", g;
+    SelectTheme::SelectThemeManager* manager = SelectTheme::SelectThemeManager::Instance();
+    SelectTheme::ScrollFocusController* row = manager ? manager->_scrollFocusController.get() : nullptr;
+    if (!row || !row->scrollMover || !row->scrollRect) return g.error = "Select has no row to glide", g;
+    const engine::Object* blocker = engine::FindObjectByPath("Canvas/Screen/ClickBlocker");
+    if (!blocker) return g.error = "Select has no click blocker", g;
+    for (int i = 0; blocker->activeSelf() && i < 600; ++i) s.Frames(1);
+    if (blocker->activeSelf()) return g.error = "the entry glide did not end", g;
+
+    std::vector<SelectTheme::ScrollPoint*> cards;
+    for (const char* name : kCards) {
+        const engine::Object* card = engine::FindObjectByPath(kContent + name);
+        SelectTheme::ScrollPoint* point = card ? card->GetComponent<SelectTheme::DynamicScrollPoint>() : nullptr;
+        if (!point) return g.error = "a theme card has no scroll point", g;
+        cards.push_back(point);
+    }
+    int at = 0, way = 1;
+    for (int k = 0; k < kCardCount; ++k)
+        if (cards[size_t(k)] == row->CurrentFocusPoint.Value().get()) at = k;
+    int still = 0;
+    auto glide = [&](int) {
+        if (!row->scrollMover->Moving) {
+            if (at + way < 0 || at + way >= kCardCount) way = -way;
+            row->MoveTo(cards[size_t(at += way)]);
+            ++g.glides;
+        }
+        const engine::Vec2 before = row->scrollRect->normalizedPosition();
+        s.Frames(1);
+        still += row->scrollRect->normalizedPosition() == before;
+    };
+    for (int i = 0; i < 30; ++i) glide(i);
+    g.glides = 0, still = 0;
+    g.ms = MsPerFrame(s, glide);
+    g.still = still;
+    if (g.glides < kFrames / 30 || still > g.glides + 1) return g.error = "the row rested between glides", g;
+    return g;
+}
+
+void BM_ThemeRowGlide(benchmark::State& state) {
+    const bool gl = state.range(0) != 0;
+    if (gl && !bench::HasDisplay())
+        return state.SkipWithError("no display (DISPLAY is not set): run under an X server, e.g. xvfb-run");
+    Session s;
+    if (!s.Start(gl)) return state.SkipWithError("the engine did not start");
+    if (gl && s.Driver() != "opengl")
+        return state.SkipWithError(("the engine's renderer is " + s.Driver() + ", not opengl").c_str());
+    std::vector<double> home, select;
+    Gliding last;
+    for (auto _ : state) {
+        home.push_back(HomeFrames(s));
+        last = SelectFrames(s);
+        if (home.back() < 0) return state.SkipWithError("Home did not load");
+        if (last.error) return state.SkipWithError(last.error);
+        select.push_back(last.ms);
+        state.SetIterationTime(last.ms * kFrames / 1000.0);
+    }
+    state.counters["select_ms"] = bench::Median(select);
+    state.counters["home_ms"] = bench::Median(home);
+    state.counters["ratio_vs_home"] = bench::Median(select) / bench::Median(home);
+    state.counters["glides"] = last.glides;
+    state.counters["still_frames"] = last.still;
+}
+BENCHMARK(BM_ThemeRowGlide)
+    ->ArgNames({"gl"})
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
