@@ -18,12 +18,20 @@ void SelectThemeButton::Awake() {
     _dynamicScrollPoint = object()->GetComponent<DynamicScrollPoint>();
     _theScrollFocusController = object()->GetComponentInParent<ScrollFocusController>();
     if (_focusButton) _focusButton->_mySelectThemeButton = this;
-    if (MeboCore::Utils::IsVeryTallScreen()) return;
-    if (auto* effect = object()->GetComponent<SizeDeltaFocusEffect>()) {
-        const bool tall = MeboCore::Utils::IsTallScreen();
-        effect->minEffectValue = tall ? 0.8f : 0.55f;
-        effect->maxEffectValue = tall ? 0.9f : 0.65f;
-    }
+    if (auto* effect = object()->GetComponent<SizeDeltaFocusEffect>())
+        configuredRange_ = {effect->minEffectValue, effect->maxEffectValue};
+    resized_ = Screen::OnSizeChanged.Subscribe([this](int, int) { ApplyEffectRange(); });
+    ApplyEffectRange();
+}
+
+void SelectThemeButton::ApplyEffectRange() {
+    auto* effect = object()->GetComponent<SizeDeltaFocusEffect>();
+    if (!effect) return;
+    // A very tall screen keeps the configured range.
+    Vec2 range = configuredRange_;
+    if (!MeboCore::Utils::IsVeryTallScreen()) range = MeboCore::Utils::IsTallScreen() ? Vec2{0.8f, 0.9f} : Vec2{0.55f, 0.65f};
+    effect->minEffectValue = range.x;
+    effect->maxEffectValue = range.y;
 }
 
 void SelectThemeButton::ShowAvailable() {

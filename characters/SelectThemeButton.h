@@ -30,11 +30,15 @@ public:
     void FocusOnMe();
     // The available look: the play badge shows the button's highlighted sprite at its size.
     void ShowAvailable();
+    // The size effect's range for the screen's shape; again when the screen's size changes.
+    void ApplyEffectRange();
 
 protected:
     void Awake() override;
 
 private:
+    engine::Vec2 configuredRange_{0, 1};
+    engine::Connection resized_;
     engine::Ref<DynamicScrollPoint> _dynamicScrollPoint;
     engine::Ref<ScrollFocusController> _theScrollFocusController;
     engine::Ref<engine::Button> _button;

@@ -96,7 +96,9 @@ SCREEN = {
                    "children": [card(k) for k in range(5)]}]}]},
         {"name": "Dots", "rect": rect((0, 330), (700, 120), anchor=(0.5, 0)),
          "components": [{"type": "HorizontalLayoutGroup", "spacing": 30, "childAlignment": 4,
-                         "childForceExpandWidth": False, "childForceExpandHeight": False}],
+                         "childForceExpandWidth": False, "childForceExpandHeight": False},
+                        # Closer under the row where a thin phone leaves room below it.
+                        {"type": "TallScreenPositioner", "positionThin": [0, 40], "positionVaryThin": [0, 80]}],
          "children": [dot(k) for k in range(5)]},
         {"name": "BackButton", "rect": rect((120, -140), (160, 160), anchor=(0, 1)),
          "components": [
