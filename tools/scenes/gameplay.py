@@ -256,6 +256,9 @@ TABLE_OBJ = obj(
     "Table",
     {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0.5, 0.5], "anchoredPosition": [0, TABLE_START_Y],
      "sizeDelta": [0, 1200]},
+    # Landscapes have height to spare around the table but not width to lose: the table, and
+    # with it everything the child touches, is bigger there (recorded as its start scale).
+    components=[{"type": "TransformScaler", "_scaleDefaultLandscape": 1.35, "_scaleDefaultPortrait": 1}],
     children=[
         CHARACTER,
         # The counter repeats to each side for the widest screens.
