@@ -22,13 +22,10 @@
 #include <vector>
 
 #include "bench/ChildProcess.h"
-#include "engine/core/Log.h"
+#include "bench/SceneSession.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/platform/App.h"
-#include "engine/platform/Input.h"
-#include "engine/render/Renderer.h"
 #include "engine/testing/Script.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/ItemUser.h"
@@ -37,78 +34,14 @@ namespace {
 
 using namespace bench;
 
-constexpr int kWidth = 472, kHeight = 1024, kFrames = 120;
+constexpr int kFrames = bench::SceneSession::kFrames;
 constexpr int kSplashEvery = 8;  // frames; a splash lives 1 s, so about eight overlap
-constexpr float kStep = 1.f / 60.f;
 const std::string kTable = "Canvas/Screen/ZoomObject/Stage/Table";
 const std::string kThumbnail = kTable + "/DrawerSlot/Drawer/Scroller/Viewport/Content/Thumbnail";
 const std::string kBowl = kTable + "/Bowl";
 
-// The engine in a real window or headless, driven at a fixed step with pointer 0.
-struct Session {
-    engine::App app;
-    std::string data = bench::TempPath("gameplay-data");
-    engine::Vec2 pointer;
+using Session = bench::SceneSession;
 
-    bool Start(bool gl) {
-        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        engine::AppConfig config;
-        config.headless = !gl;
-        config.width = kWidth, config.height = kHeight;
-        config.dataDir = data;
-        config.seeded = true;
-        config.seed = 2;
-        config.fixedStep = kStep;
-        return app.Init(config);
-    }
-    ~Session() {
-        app.Shutdown();
-        std::filesystem::remove_all(data);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app.Frame(kStep);
-    }
-    bool Load(const std::string& name) {
-        auto op = engine::SceneManager::LoadSceneAsync(name);
-        for (int i = 0; op && !op->isDone() && i < 600; ++i) Frames(1);
-        const engine::Scene* active = engine::SceneManager::GetActiveScene();
-        return op && op->isDone() && active && active->name == name;
-    }
-    void Press(engine::Vec2 at) {
-        engine::Input::PointerDown(0, pointer = at);
-        Frames(1);
-    }
-    void Move(engine::Vec2 to) {
-        engine::Input::PointerMove(0, pointer = to);
-        Frames(1);
-    }
-    void Release() {
-        engine::Input::PointerUp(0, pointer);
-        Frames(1);
-    }
-    // Waits until the device has drawn everything asked of it.
-    void Finish() {
-        SDL_Rect pixel{0, 0, 1, 1};
-        uint32_t out = 0;
-        SDL_RenderReadPixels(app.renderer()->device(), &pixel, SDL_PIXELFORMAT_ARGB8888, &out, 4);
-    }
-    std::string Driver() {
-        SDL_RendererInfo info{};
-        return SDL_GetRendererInfo(app.renderer()->device(), &info) == 0 ? info.name : "";
-    }
-};
-
-template <class F>
-double MsPerFrame(Session& s, F&& frame) {
-    const int64_t t0 = bench::SteadyNs();
-    for (int i = 0; i < kFrames; ++i) frame(i);
-    s.Finish();
-    return double(bench::SteadyNs() - t0) / 1e6 / kFrames;
-}
 
 template <class T>
 std::vector<T*> Live() {
@@ -120,12 +53,6 @@ std::vector<T*> Live() {
     return out;
 }
 
-// Home on screen for two seconds, then its frames.
-double HomeFrames(Session& s) {
-    if (!s.Load("Home")) return -1;
-    s.Frames(120);
-    return MsPerFrame(s, [&](int) { s.Frames(1); });
-}
 
 struct Busiest {
     double ms = -1;
@@ -167,7 +94,7 @@ Busiest GamePlayFrames(Session& s) {
         s.Frames(1);
     };
     for (int i = 0; i < 60; ++i) busy(i);
-    b.ms = MsPerFrame(s, busy);
+    b.ms = s.MsPerFrame(busy);
     for (engine::ParticleSystem* p : Live<engine::ParticleSystem>()) {
         b.particles += p->particleCount();
         b.splashes += p->object()->name.starts_with("Splash");
@@ -179,16 +106,12 @@ Busiest GamePlayFrames(Session& s) {
 
 void BM_GamePlayBusiestFrame(benchmark::State& state) {
     const bool gl = state.range(0) != 0;
-    if (gl && !bench::HasDisplay())
-        return state.SkipWithError("no display (DISPLAY is not set): run under an X server, e.g. xvfb-run");
-    Session s;
-    if (!s.Start(gl)) return state.SkipWithError("the engine did not start");
-    if (gl && s.Driver() != "opengl")
-        return state.SkipWithError(("the engine's renderer is " + s.Driver() + ", not opengl").c_str());
+    Session s("gameplay-data");
+    if (const char* why = s.StartOrWhyNot(gl)) return state.SkipWithError(why);
     std::vector<double> home, gameplay;
     Busiest last;
     for (auto _ : state) {
-        home.push_back(HomeFrames(s));
+        home.push_back(s.HomeFrames());
         last = GamePlayFrames(s);
         if (home.back() < 0) return state.SkipWithError("Home did not load");
         if (last.error) return state.SkipWithError(last.error);

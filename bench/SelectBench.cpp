@@ -14,90 +14,28 @@
 // Each figure is the median of the iterations.
 #include <benchmark/benchmark.h>
 
-#include <SDL2/SDL.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/ChildProcess.h"
+#include "bench/SceneSession.h"
 #include "characters/DynamicScrollPoint.h"
 #include "characters/ScrollFocusController.h"
 #include "characters/SelectThemeManager.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/App.h"
-#include "engine/render/Renderer.h"
 #include "engine/testing/Script.h"
 
 namespace {
 
-constexpr int kWidth = 472, kHeight = 1024, kFrames = 120;
-constexpr float kStep = 1.f / 60.f;
+constexpr int kFrames = bench::SceneSession::kFrames;
 const std::string kContent = "Canvas/Screen/Row/Viewport/Content/";
 const char* const kCards[] = {"Girl", "Cow", "Witch", "Boy", "Panda"};
 constexpr int kCardCount = 5;
 
-// The engine in a real window or headless, driven at a fixed step.
-struct Session {
-    engine::App app;
-    std::string data = bench::TempPath("select-data");
+using Session = bench::SceneSession;
 
-    bool Start(bool gl) {
-        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        engine::AppConfig config;
-        config.headless = !gl;
-        config.width = kWidth, config.height = kHeight;
-        config.dataDir = data;
-        config.seeded = true;
-        config.seed = 2;
-        config.fixedStep = kStep;
-        return app.Init(config);
-    }
-    ~Session() {
-        app.Shutdown();
-        std::filesystem::remove_all(data);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app.Frame(kStep);
-    }
-    bool Load(const std::string& name) {
-        auto op = engine::SceneManager::LoadSceneAsync(name);
-        for (int i = 0; op && !op->isDone() && i < 600; ++i) Frames(1);
-        const engine::Scene* active = engine::SceneManager::GetActiveScene();
-        return op && op->isDone() && active && active->name == name;
-    }
-    // Waits until the device has drawn everything asked of it.
-    void Finish() {
-        SDL_Rect pixel{0, 0, 1, 1};
-        uint32_t out = 0;
-        SDL_RenderReadPixels(app.renderer()->device(), &pixel, SDL_PIXELFORMAT_ARGB8888, &out, 4);
-    }
-    std::string Driver() {
-        SDL_RendererInfo info{};
-        return SDL_GetRendererInfo(app.renderer()->device(), &info) == 0 ? info.name : "";
-    }
-};
 
-template <class F>
-double MsPerFrame(Session& s, F&& frame) {
-    const int64_t t0 = bench::SteadyNs();
-    for (int i = 0; i < kFrames; ++i) frame(i);
-    s.Finish();
-    return double(bench::SteadyNs() - t0) / 1e6 / kFrames;
-}
-
-// Home on screen for two seconds, then its frames.
-double HomeFrames(Session& s) {
-    if (!s.Load("Home")) return -1;
-    s.Frames(120);
-    return MsPerFrame(s, [&](int) { s.Frames(1); });
-}
 
 struct Gliding {
     double ms = -1;
@@ -141,7 +79,7 @@ Gliding SelectFrames(Session& s) {
     };
     for (int i = 0; i < 30; ++i) glide(i);
     g.glides = 0, still = 0;
-    g.ms = MsPerFrame(s, glide);
+    g.ms = s.MsPerFrame(glide);
     g.still = still;
     if (g.glides < kFrames / 30 || still > g.glides + 1) return g.error = "the row rested between glides", g;
     return g;
@@ -149,16 +87,12 @@ Gliding SelectFrames(Session& s) {
 
 void BM_ThemeRowGlide(benchmark::State& state) {
     const bool gl = state.range(0) != 0;
-    if (gl && !bench::HasDisplay())
-        return state.SkipWithError("no display (DISPLAY is not set): run under an X server, e.g. xvfb-run");
-    Session s;
-    if (!s.Start(gl)) return state.SkipWithError("the engine did not start");
-    if (gl && s.Driver() != "opengl")
-        return state.SkipWithError(("the engine's renderer is " + s.Driver() + ", not opengl").c_str());
+    Session s("select-data");
+    if (const char* why = s.StartOrWhyNot(gl)) return state.SkipWithError(why);
     std::vector<double> home, select;
     Gliding last;
     for (auto _ : state) {
-        home.push_back(HomeFrames(s));
+        home.push_back(s.HomeFrames());
         last = SelectFrames(s);
         if (home.back() < 0) return state.SkipWithError("Home did not load");
         if (last.error) return state.SkipWithError(last.error);
