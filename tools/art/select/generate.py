@@ -9,7 +9,6 @@ no longer drawn, then checks each SVG against what the game's rasteriser
 draws, its size and the size limit. It exits non-zero on a problem.
 """
 
-import json
 import os
 import sys
 
@@ -21,7 +20,7 @@ sys.dont_write_bytecode = True
 
 import badges  # noqa: E402
 import cards  # noqa: E402
-import checksvg  # noqa: E402
+import picturefolder  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 OUT = os.path.join(ROOT, "assets", "Art", "Select")
@@ -40,49 +39,8 @@ PICTURES = {
 }
 
 
-def sprites_json():
-    sprites = {}
-    for name, (_, size, pivot, extra) in PICTURES.items():
-        entry = {"size": list(size)}
-        if pivot != (0.5, 0.5):
-            entry["pivot"] = list(pivot)
-        entry.update(extra)
-        sprites[name] = entry
-    data = {"canvas": CANVAS, "defaults": {"pivot": [0.5, 0.5], "pixelsPerUnit": 100}, "sprites": sprites}
-    lines = ["{", f'  "canvas": {json.dumps(CANVAS, separators=(", ", ": "))},',
-             '  "defaults": {"pivot": [0.5, 0.5], "pixelsPerUnit": 100},', '  "sprites": {']
-    rows = [f'    "{name}": {json.dumps(entry, separators=(", ", ": "))}' for name, entry in sprites.items()]
-    text = "\n".join(lines) + "\n" + ",\n".join(rows) + "\n  }\n}\n"
-    assert json.loads(text) == data
-    return text
-
-
 def main(only=None):
-    os.makedirs(OUT, exist_ok=True)
-    problems = []
-    for name, (build, size, _, _) in PICTURES.items():
-        if only and name not in only:
-            continue
-        doc = build()
-        filename = os.path.join(OUT, name + ".svg")
-        doc.save(filename)
-        limit = BIG.get(name, MAX_BYTES)
-        found = checksvg.check(filename, *size)
-        if os.path.getsize(filename) > limit:
-            found.append(f"{os.path.getsize(filename)} bytes, over {limit}")
-        problems += [f"{name}.svg: {p}" for p in found]
-    if not only:
-        for stale in sorted(f for f in os.listdir(OUT) if f.endswith(".svg") and f[:-4] not in PICTURES):
-            os.remove(os.path.join(OUT, stale))
-            print(f"removed {stale}")
-    with open(os.path.join(OUT, "sprites.json"), "w", encoding="utf-8") as f:
-        f.write(sprites_json())
-    total = sum(os.path.getsize(os.path.join(OUT, n + ".svg")) for n in PICTURES
-                if os.path.exists(os.path.join(OUT, n + ".svg")))
-    print(f"{len(PICTURES)} pictures, {total} bytes in {os.path.relpath(OUT, ROOT)}")
-    for p in problems:
-        print(p)
-    return 1 if problems else 0
+    return picturefolder.write(OUT, ROOT, PICTURES, MAX_BYTES, BIG, canvas=CANVAS, only=only)
 
 
 if __name__ == "__main__":
