@@ -7,21 +7,13 @@
 #include "engine/io/Prefs.h"
 #include "frame/Constants.h"
 #include "frame/ScreenLoader.h"
-#include "sound/SoundManager.h"
+#include "gameplay/GameSound.h"
 
 using namespace engine;
 
 namespace SelectTheme {
 
 ENGINE_REGISTER_COMPONENT(SelectThemeManager);
-
-namespace {
-
-void PlaySound(const std::string& name) {
-    if (MeboCore::SoundManager::instance) MeboCore::SoundManager::instance->Play(name);
-}
-
-}  // namespace
 
 void SelectThemeManager::Awake() {
     instance_ = this;
@@ -81,14 +73,14 @@ void SelectThemeManager::OnCurrentFocusPoint(ScrollPoint* point) {
 }
 
 void SelectThemeManager::OnBeginDragScroller(PointerEventData& eventData) {
-    PlaySound(eventData.delta.x > 0 ? "Swipe Right" : "Swipe Left");
+    GameSound::Play(eventData.delta.x > 0 ? "Swipe Right" : "Swipe Left");
 }
 
 void SelectThemeManager::OpenTheme(int themeIndex) {
     if (_clickBlocker) _clickBlocker->SetActive(true);
     if (_scrollFocusController && _scrollFocusController->scrollRect)
         _scrollFocusController->scrollRect->SetEnabled(false);
-    PlaySound("Select_" + std::to_string(themeIndex));
+    GameSound::Play("Select_" + std::to_string(themeIndex));
     float wait = 0;
     Character* character = themeIndex >= 0 && size_t(themeIndex) < _characters.size()
                                ? _characters[size_t(themeIndex)].get()

@@ -18,18 +18,15 @@
 #include "frame/Utils.h"
 #include "frame/WindowManager.h"
 #include "gameplay/CupCake.h"
+#include "gameplay/GameSound.h"
 #include "gameplay/DragDropItem.h"
 #include "gameplay/GameFormat.h"
-#include "sound/SoundManager.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(SnapshotManager);
 
 namespace {
-void PlaySound(const std::string& name) {
-    if (!name.empty() && MeboCore::SoundManager::instance) MeboCore::SoundManager::instance->Play(name);
-}
 void SetActive(const Ref<Object>& o, bool active) {
     if (o) o->SetActive(active);
 }
@@ -46,7 +43,7 @@ void SnapshotManager::Start() {
     if (particles) particles->Play();
     MoreGamesRule();
     if (!EndSessionSoundNames.empty())
-        PlaySound(EndSessionSoundNames[size_t(Random::Range(0, int(EndSessionSoundNames.size())))]);
+        GameSound::Play(EndSessionSoundNames[size_t(Random::Range(0, int(EndSessionSoundNames.size())))]);
     if (Template character = Template::Load(GameFormat(characterPath, {CharacterUtils::CharacterIndex()}));
         character && characterPos)
         Object::Instantiate(*character.root(), characterPos.get());
@@ -147,7 +144,7 @@ void SnapshotManager::Flash() {
     if (snapshotButton)
         if (auto* button = snapshotButton->GetComponent<Button>()) button->interactable = false;
     if (vIcon && screen) Object::Destroy(Object::Instantiate(*vIcon.root(), screen.get()), 3);
-    PlaySound(vSoundName);
+    GameSound::Play(vSoundName);
     if (!whiteScreen) return;
     auto* sprite = whiteScreen->GetComponent<SpriteRenderer>();
     if (!sprite) return;

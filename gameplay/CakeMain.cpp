@@ -1,7 +1,6 @@
 #include "gameplay/CakeMain.h"
 
 #include "engine/anim/Tween.h"
-#include "engine/physics2d/Collider2D.h"
 #include "gameplay/ThumbnailItem.h"
 
 using namespace engine;
@@ -53,23 +52,9 @@ void CakeMain::OnPointerUp(PointerEventData* e) {
             if (auto* animator = drop->GetComponent<WitchDropAnimator>())
                 animator->Initialize(ItemNumber(), thumbnailName, thumbnailItem->Atlas(), offset);
         }
-        if (lastUsedThumbnailItem && lastUsedThumbnailItem.get() != thumbnailItem.get()) lastUsedThumbnailItem->Appear();
-        lastUsedThumbnailItem = thumbnailItem;
+        HandBack(lastUsedThumbnailItem);
     }
     ItemUser::OnPointerUp(e);
-}
-
-void CakeMain::OnTriggerStay2D(Collider2D& other) {
-    if (IsInsideCol() || other.object()->tag != "Cake") return;
-    isInsideCol_ = true;
-    silhouetteTrasform = other.object();
-    if (thumbnailItem) thumbnailItem->needToAppearAfterRelease = false;
-}
-
-void CakeMain::OnTriggerExit2D(Collider2D& other) {
-    if (other.object()->tag != "Cake") return;
-    isInsideCol_ = false;
-    if (thumbnailItem) thumbnailItem->needToAppearAfterRelease = true;
 }
 
 void WitchDropAnimator::Initialize(int id, const std::string& name, SpriteAtlasPtr atlas, Vec2 dropsOffset) {

@@ -23,8 +23,8 @@ public:
     void OnPointerUp(engine::PointerEventData* e) override;
 
 protected:
-    void OnTriggerStay2D(engine::Collider2D& other) override;
-    void OnTriggerExit2D(engine::Collider2D& other) override;
+    std::string_view TargetTag() const override { return "Cake"; }
+    void TargetTouched(engine::Object& target) override { silhouetteTrasform = &target; }
 };
 
 // The witch's bottle pouring its drop onto the batter.

@@ -5,7 +5,6 @@
 #include "characters/ImageExtension.h"
 #include "engine/anim/Tween.h"
 #include "engine/io/Resources.h"
-#include "engine/physics2d/Collider2D.h"
 #include "gameplay/GameFormat.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/ThumbnailItem.h"
@@ -64,22 +63,7 @@ void CakePiece::OnPointerUp(PointerEventData* e) {
                 t.SetLocalPosition(p);
             }
         }
-        Ref<ThumbnailItem>& last = LastUsed();
-        if (last && last.get() != thumbnailItem.get()) last->Appear();
-        last = thumbnailItem;
+        HandBack(LastUsed());
     }
     ItemUser::OnPointerUp(e);
-}
-
-void CakePiece::OnTriggerStay2D(Collider2D& other) {
-    if (IsInsideCol() || other.object()->tag != TargetTag()) return;
-    isInsideCol_ = true;
-    silhouette = other.object();
-    if (thumbnailItem) thumbnailItem->needToAppearAfterRelease = false;
-}
-
-void CakePiece::OnTriggerExit2D(Collider2D& other) {
-    if (other.object()->tag != TargetTag()) return;
-    isInsideCol_ = false;
-    if (thumbnailItem) thumbnailItem->needToAppearAfterRelease = true;
 }

@@ -18,9 +18,7 @@ public:
     void OnPointerUp(engine::PointerEventData* e) override;
 
 protected:
-    void OnTriggerStay2D(engine::Collider2D& other) override;
-    void OnTriggerExit2D(engine::Collider2D& other) override;
-    virtual std::string_view TargetTag() const = 0;
+    void TargetTouched(engine::Object& target) override { silhouette = &target; }
     virtual engine::Ref<engine::Image>& Piece(CupCake& cake) const = 0;
     virtual engine::Ref<ThumbnailItem>& LastUsed() const = 0;
     // Whether the piece takes its sprite's pivot and is held by the item's centre.

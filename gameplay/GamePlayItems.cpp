@@ -6,6 +6,7 @@
 #include "gameplay/GameSound.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/ItemUser.h"
+#include "gameplay/SizeFactor.h"
 #include "gameplay/ThumbnailItem.h"
 
 using namespace engine;
@@ -72,7 +73,7 @@ void GamePlayManager::OnSuccsessItemPulling(ItemUser& itemUser) {
 void GamePlayManager::OnItemReleasing(ItemUser& itemUser) {
     const int panel = currentPanelIndex_;
     if (itemUser.IsInsideCol()) {
-        coliderScaleByWrongAnswers = coliderScaleByWrongAnswers < 2 ? 1 : coliderScaleByWrongAnswers / 2;
+        coliderScaleByWrongAnswers = SizeFactor::AfterHit(coliderScaleByWrongAnswers);
         if (panel == 0) {
             GameSound::Play(GameSound::ForKind("MixtureReady_"));
             if (characterAnim) {
@@ -88,7 +89,7 @@ void GamePlayManager::OnItemReleasing(ItemUser& itemUser) {
             characterAnim->Idol();
         }
     } else {
-        coliderScaleByWrongAnswers = AfterMiss(coliderScaleByWrongAnswers);
+        coliderScaleByWrongAnswers = SizeFactor::AfterMiss(coliderScaleByWrongAnswers, MAX_COLIDER_SCALE);
     }
     if (panel >= 0 && size_t(panel) < panelParams.size() && panelParams[size_t(panel)].setVisualSilhouette &&
         silhouetteClone)

@@ -89,8 +89,6 @@ bool GamePlayManager::HandleMessage(std::string_view operation) {
     return false;
 }
 
-int32_t GamePlayManager::AfterMiss(int32_t factor) { return factor >= MAX_COLIDER_SCALE / 2 ? MAX_COLIDER_SCALE : factor * 2; }
-
 void GamePlayManager::ShowPlayButton() {
     if (playButtonAnimator) {
         playButtonAnimator->ResetTrigger("Disappear");

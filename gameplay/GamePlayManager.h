@@ -181,8 +181,6 @@ private:
     void ShowPlayButton();
     void HidePlayButton();
     void SetPlayButtonInteractable(bool interactable);
-    // The new size factor after a miss (doubled, at most MAX_COLIDER_SCALE).
-    static int32_t AfterMiss(int32_t factor);
 
     static inline int currentPanelIndex_ = 0;
     static inline engine::Ref<GamePlayManager> instance_;

@@ -6,7 +6,7 @@
 namespace GameSound {
 
 void Play(const std::string& clipName, float volume, float pitch, int channel) {
-    if (MeboCore::SoundManager::instance) MeboCore::SoundManager::instance->Play(clipName, volume, pitch, channel);
+    if (!clipName.empty() && MeboCore::SoundManager::instance) MeboCore::SoundManager::instance->Play(clipName, volume, pitch, channel);
 }
 
 void Stop(int channel) {

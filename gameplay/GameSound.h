@@ -1,4 +1,5 @@
-// Sounds of the gameplay scene, played through the sound manager when there is one.
+// Sounds of the game's scenes, played through the sound manager when there is one; an empty
+// name (a sound left unconfigured) plays nothing.
 #pragma once
 #include <string>
 

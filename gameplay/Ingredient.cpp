@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "gameplay/GameSound.h"
 #include "gameplay/PointerSpace.h"
+#include "gameplay/SizeFactor.h"
 
 using namespace engine;
 
@@ -75,8 +76,7 @@ void Ingredient::OnPointerUp(PointerEventData& e) {
 
 void Ingredient::OnEndDrag(PointerEventData&) {
     if (Blocked()) return;
-    coliderScaleByWrongAnswers = coliderScaleByWrongAnswers >= MAX_SIZE_FACTOR / 2 ? MAX_SIZE_FACTOR
-                                                                                   : coliderScaleByWrongAnswers * 2;
+    coliderScaleByWrongAnswers = SizeFactor::AfterMiss(coliderScaleByWrongAnswers, MAX_SIZE_FACTOR);
     const Transform& t = transform();
     const Vec2 size = t.size();
     const Vec3 back = baseLocalPosition_ + Vec3{(t.pivot.x - 0.5f) * size.x * t.localScale.x,
@@ -94,7 +94,7 @@ void Ingredient::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void Ingredient::Animate() {
-    coliderScaleByWrongAnswers = std::max(1, coliderScaleByWrongAnswers / 2);
+    coliderScaleByWrongAnswers = SizeFactor::AfterHit(coliderScaleByWrongAnswers);
     if (!silhouette) return;
     Transform& t = transform();
     t.anchoredPosition += Vec2{(0.5f - t.pivot.x) * t.size().x, (0.5f - t.pivot.y) * t.size().y};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/platform/Input.h"
 #include "gameplay/GameSound.h"
 #include "gameplay/PointerSpace.h"
@@ -49,4 +50,24 @@ void ItemUser::PlayUseSound() {
     if (useSoundsNames.empty()) return;
     const size_t pick = useSoundsNames.size() == 1 ? 0 : size_t(Random::Range(0, int(useSoundsNames.size())));
     GameSound::Play(useSoundsNames[pick]);
+}
+
+void ItemUser::HandBack(Ref<ThumbnailItem>& lastUsed) {
+    if (lastUsed && lastUsed.get() != thumbnailItem.get()) lastUsed->Appear();
+    lastUsed = thumbnailItem;
+}
+
+void ItemUser::OnTriggerStay2D(Collider2D& other) {
+    const std::string_view tag = TargetTag();
+    if (isInsideCol_ || tag.empty() || other.object()->tag != tag) return;
+    isInsideCol_ = true;
+    TargetTouched(*other.object());
+    if (thumbnailItem && KeepsThumbnailEmpty()) thumbnailItem->needToAppearAfterRelease = false;
+}
+
+void ItemUser::OnTriggerExit2D(Collider2D& other) {
+    const std::string_view tag = TargetTag();
+    if (tag.empty() || other.object()->tag != tag) return;
+    isInsideCol_ = false;
+    if (thumbnailItem && KeepsThumbnailEmpty()) thumbnailItem->needToAppearAfterRelease = true;
 }

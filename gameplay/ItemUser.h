@@ -48,6 +48,17 @@ protected:
     void Awake() override;
     // Plays one of useSoundsNames, at random when there are several.
     void PlayUseSound();
+    // Makes this item's thumbnail the kind's last used one, filling the one it replaces again.
+    void HandBack(engine::Ref<ThumbnailItem>& lastUsed);
+
+    // Target contact: staying on a collider tagged TargetTag() marks the item as over its target
+    // (TargetTouched keeps what the kind needs of it); leaving one clears that. A kind of which
+    // one piece is in use at a time keeps its thumbnail empty while over the target.
+    virtual std::string_view TargetTag() const { return {}; }
+    virtual bool KeepsThumbnailEmpty() const { return true; }
+    virtual void TargetTouched(engine::Object& /*target*/) {}
+    void OnTriggerStay2D(engine::Collider2D& other) override;
+    void OnTriggerExit2D(engine::Collider2D& other) override;
     // The item number of the thumbnail it came from (0 without one).
     int ItemNumber() const;
     bool isInsideCol_ = false;

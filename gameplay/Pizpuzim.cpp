@@ -2,7 +2,6 @@
 
 #include "engine/core/Random.h"
 #include "engine/io/Resources.h"
-#include "engine/physics2d/Collider2D.h"
 #include "gameplay/DragDropItem.h"
 #include "gameplay/GameFormat.h"
 #include "gameplay/GamePlayManager.h"
@@ -54,15 +53,4 @@ void Pizpuzim::OnPointerUp(PointerEventData* e) {
         lastUsedThumbnailItem = thumbnailItem;
     }
     ItemUser::OnPointerUp(e);
-}
-
-void Pizpuzim::OnTriggerStay2D(Collider2D& other) {
-    if (IsInsideCol() || other.object()->tag != "DropArea") return;
-    isInsideCol_ = true;
-    dropArea = other.object();
-}
-
-void Pizpuzim::OnTriggerExit2D(Collider2D& other) {
-    if (other.object()->tag != "DropArea") return;
-    isInsideCol_ = false;
 }

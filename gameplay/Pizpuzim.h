@@ -23,6 +23,8 @@ public:
     void OnPointerUp(engine::PointerEventData* e) override;
 
 protected:
-    void OnTriggerStay2D(engine::Collider2D& other) override;
-    void OnTriggerExit2D(engine::Collider2D& other) override;
+    std::string_view TargetTag() const override { return "DropArea"; }
+    // Sprinkles can be used again and again: their thumbnail always fills again.
+    bool KeepsThumbnailEmpty() const override { return false; }
+    void TargetTouched(engine::Object& target) override { dropArea = &target; }
 };
