@@ -1,9 +1,9 @@
 #include "characters/ExpandBg.h"
 
-#include "characters/TallScreenScaler.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "frame/Utils.h"
 
 using namespace engine;
 
@@ -23,7 +23,7 @@ bool Cover(Image& image, bool& grownAlongX, float& grown) {
     t.anchoredPosition = {0, 0};
     t.sizeDelta = {0, 0};
     const Vec2 size = t.size();
-    const float a = ScreenShape::CameraAspect();
+    const float a = MeboCore::Utils::GetScreenAspectRatio();
     const float s = image.sprite->size().x / image.sprite->size().y;
     grownAlongX = a < s;
     if (grownAlongX) {

@@ -1,15 +1,12 @@
 #include "characters/TallScreenScaler.h"
 
 #include "engine/platform/Screen.h"
+#include "frame/Utils.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(TallScreenScaler);
 ENGINE_REGISTER_COMPONENT(TallScreenPositioner);
-
-namespace ScreenShape {
-float CameraAspect() { return Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 1.f; }
-}  // namespace ScreenShape
 
 void TallScreenScaler::Awake() {
     baseAnchoredPosition_ = transform().anchoredPosition;
@@ -19,7 +16,7 @@ void TallScreenScaler::Awake() {
 }
 
 void TallScreenScaler::Apply() {
-    const float a = ScreenShape::CameraAspect();
+    const float a = MeboCore::Utils::GetScreenAspectRatio();
     Transform& t = transform();
     t.anchoredPosition = baseAnchoredPosition_;
     t.localScale = baseScale_;
@@ -36,7 +33,7 @@ void TallScreenPositioner::Awake() {
 }
 
 void TallScreenPositioner::Apply() {
-    const float a = ScreenShape::CameraAspect();
+    const float a = MeboCore::Utils::GetScreenAspectRatio();
     const Vec2 offset = a <= 0.5f ? positionVaryThin : a <= 0.625f ? positionThin : Vec2{0, 0};
     transform().SetLocalPosition(basePosition_ + Vec3{offset.x, offset.y, 0});
 }

@@ -45,8 +45,3 @@ private:
     engine::Vec3 basePosition_{0, 0, 0};
     engine::Connection resized_;
 };
-
-namespace ScreenShape {
-// The main camera's aspect: the screen's width / height.
-float CameraAspect();
-}  // namespace ScreenShape

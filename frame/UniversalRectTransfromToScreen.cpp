@@ -33,7 +33,6 @@ void UniversalRectTransfromToScreen::ApplyValuesForCurrentScreen() {
         transform().localScale = *scale > 0 ? engine::Vec3{*scale, *scale, *scale} : baseScale_;
         transform().anchoredPosition = *position;
     }
-    applied_ = true;
     if (OnApplyCompleted.HasListeners()) OnApplyCompleted.Raise();
 }
 

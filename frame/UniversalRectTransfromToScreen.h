@@ -39,7 +39,6 @@ public:
         v("_positionVeryWide", _positionVeryWide);
     }
     engine::Event<> OnApplyCompleted;
-    bool applied() const { return applied_; }
 
     void ApplyValuesForCurrentScreen();
     // Authoring helpers: one frame later, store the element's current horizontal scale and
@@ -54,7 +53,6 @@ private:
     // The current class's scale and position fields, or null on a square screen.
     std::pair<float*, engine::Vec2*> CurrentClass();
     engine::Vec3 baseScale_{1, 1, 1};
-    bool applied_ = false;
     engine::Connection resized_;
 };
 

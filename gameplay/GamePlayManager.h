@@ -175,7 +175,6 @@ private:
     // only finds them ready.
     void PrefetchThemePictures();
     void StartAnimateScrollerOut(std::function<void()> afterAnimateOut);
-    Character* Reacting() const { return characterAnim.get(); }
     // The play button's "Appear" and "Disappear", each clearing the other's pending trigger; a
     // hidden button takes no taps.
     void ShowPlayButton();
@@ -185,5 +184,4 @@ private:
     static inline int currentPanelIndex_ = 0;
     static inline engine::Ref<GamePlayManager> instance_;
     std::vector<engine::Connection> connections_;
-    engine::Color pourFirstColor_{0, 0, 0, 0}, pourSecondColor_{0, 0, 0, 0};
 };

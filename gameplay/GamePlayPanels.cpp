@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/Resources.h"
-#include "engine/platform/Screen.h"
 #include "engine/ui/LayoutGroup.h"
+#include "frame/Utils.h"
 #include "frame/WindowManager.h"
 #include "gameplay/GameFormat.h"
 #include "gameplay/GamePlayManager.h"
@@ -30,8 +30,7 @@ float GamePlayManager::PanelTableHeight(float aspect) { return aspect <= 0.5f ? 
 
 Routine GamePlayManager::MoveToPanelMode(float tableDelay, float drawerDelay, std::function<void()> afterMoveTable) {
     co_await Wait(tableDelay);
-    const float aspect = Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 1.f;
-    const float height = PanelTableHeight(aspect);
+    const float height = PanelTableHeight(MeboCore::Utils::GetScreenAspectRatio());
     if (table && screen) {
         Tweens::MoveTo(table.get(), {tableStartX, height - 0.5f * screen->transform.size().y, 0}, LinearLocal(0.7f));
         Tweens::ScaleTo(table.get(), tableStartScale, LinearLocal(0.7f));
