@@ -105,24 +105,10 @@ Busiest GamePlayFrames(Session& s) {
 }
 
 void BM_GamePlayBusiestFrame(benchmark::State& state) {
-    const bool gl = state.range(0) != 0;
-    Session s("gameplay-data");
-    if (const char* why = s.StartOrWhyNot(gl)) return state.SkipWithError(why);
-    std::vector<double> home, gameplay;
-    Busiest last;
-    for (auto _ : state) {
-        home.push_back(s.HomeFrames());
-        last = GamePlayFrames(s);
-        if (home.back() < 0) return state.SkipWithError("Home did not load");
-        if (last.error) return state.SkipWithError(last.error);
-        gameplay.push_back(last.ms);
-        state.SetIterationTime(last.ms * kFrames / 1000.0);
+    if (auto last = bench::AgainstHome(state, "gameplay", GamePlayFrames)) {
+        state.counters["particles"] = last->particles;
+        state.counters["splashes"] = last->splashes;
     }
-    state.counters["gameplay_ms"] = bench::Median(gameplay);
-    state.counters["home_ms"] = bench::Median(home);
-    state.counters["ratio_vs_home"] = bench::Median(gameplay) / bench::Median(home);
-    state.counters["particles"] = last.particles;
-    state.counters["splashes"] = last.splashes;
 }
 BENCHMARK(BM_GamePlayBusiestFrame)
     ->ArgNames({"gl"})

@@ -7,7 +7,9 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/ChildProcess.h"
 #include "engine/core/Log.h"
@@ -99,5 +101,30 @@ struct SceneSession {
         return MsPerFrame([&](int) { Frames(1); });
     }
 };
+
+// A benchmark's iterations of a scene against Home idling, in a new session: each iteration
+// times Home's frames, then `measure(session)`, whose result has `ms` (per frame) and `error`.
+// Sets the counters home_ms, <name>_ms and ratio_vs_home, and returns the last result; skips
+// the benchmark, and returns nothing, when the engine, Home or the measure fails.
+template <class Measure>
+auto AgainstHome(benchmark::State& state, const char* name, Measure measure)
+    -> std::optional<decltype(measure(std::declval<SceneSession&>()))> {
+    SceneSession s(std::string(name) + "-data");
+    if (const char* why = s.StartOrWhyNot(state.range(0) != 0)) return state.SkipWithError(why), std::nullopt;
+    std::vector<double> home, scene;
+    std::optional<decltype(measure(s))> last;
+    for (auto _ : state) {
+        home.push_back(s.HomeFrames());
+        last = measure(s);
+        if (home.back() < 0) return state.SkipWithError("Home did not load"), std::nullopt;
+        if (last->error) return state.SkipWithError(last->error), std::nullopt;
+        scene.push_back(last->ms);
+        state.SetIterationTime(last->ms * SceneSession::kFrames / 1000.0);
+    }
+    state.counters[std::string(name) + "_ms"] = Median(scene);
+    state.counters["home_ms"] = Median(home);
+    state.counters["ratio_vs_home"] = Median(scene) / Median(home);
+    return last;
+}
 
 }  // namespace bench

@@ -86,24 +86,10 @@ Gliding SelectFrames(Session& s) {
 }
 
 void BM_ThemeRowGlide(benchmark::State& state) {
-    const bool gl = state.range(0) != 0;
-    Session s("select-data");
-    if (const char* why = s.StartOrWhyNot(gl)) return state.SkipWithError(why);
-    std::vector<double> home, select;
-    Gliding last;
-    for (auto _ : state) {
-        home.push_back(s.HomeFrames());
-        last = SelectFrames(s);
-        if (home.back() < 0) return state.SkipWithError("Home did not load");
-        if (last.error) return state.SkipWithError(last.error);
-        select.push_back(last.ms);
-        state.SetIterationTime(last.ms * kFrames / 1000.0);
+    if (auto last = bench::AgainstHome(state, "select", SelectFrames)) {
+        state.counters["glides"] = last->glides;
+        state.counters["still_frames"] = last->still;
     }
-    state.counters["select_ms"] = bench::Median(select);
-    state.counters["home_ms"] = bench::Median(home);
-    state.counters["ratio_vs_home"] = bench::Median(select) / bench::Median(home);
-    state.counters["glides"] = last.glides;
-    state.counters["still_frames"] = last.still;
 }
 BENCHMARK(BM_ThemeRowGlide)
     ->ArgNames({"gl"})
