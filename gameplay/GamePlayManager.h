@@ -139,7 +139,8 @@ public:
     engine::Routine SmoothScrollToStart(engine::Ref<engine::ScrollRect> scrollRect);
     bool IsLastPanel() const { return currentPanelIndex_ + 1 == int(panelParams.size()); }
     // The table's height above the screen's bottom in the panel layout, by the screen's aspect.
-    static float PanelTableHeight(float aspect);
+    static float PanelTableHeight(float aspect, float tableScale);
+    void FitDrawerToScreen();
 
     // Whisk, stages and flavours.
     void AnimateWhiperIn();

@@ -1,4 +1,6 @@
 // The table's layouts, the drawer of thumbnails and the panels it shows.
+#include <algorithm>
+
 #include "characters/ImageExtension.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Log.h"
@@ -26,11 +28,29 @@ Vec2 SpriteUnits(const Sprite& sprite) { return sprite.size() * (100.f / sprite.
 
 }  // namespace
 
-float GamePlayManager::PanelTableHeight(float aspect) { return aspect <= 0.5f ? 270.f : aspect <= 0.625f ? 220.f : 120.f; }
+// Portrait screens use the tray's designed heights. A landscape table is scaled up, so its
+// tray (its bottom 125 table units below the table's origin) is lifted clear of the edge.
+float GamePlayManager::PanelTableHeight(float aspect, float tableScale) {
+    if (aspect > 1) return 125.f * tableScale + 40.f;
+    return aspect <= 0.5f ? 270.f : aspect <= 0.625f ? 220.f : 120.f;
+}
+
+// The tray and its scroller span the table's width; a table scaled beyond the screen would
+// put the first thumbnails out of sight, so they are narrowed to the screen's width.
+void GamePlayManager::FitDrawerToScreen() {
+    if (!drawer || !table) return;
+    const float halfSpan = 2.f / std::max(1.f, tableStartScale.x);
+    for (const char* part : {"Tray", "Scroller"})
+        if (Object* child = drawer->Find(part)) {
+            child->transform.anchorMin.x = 0.5f - halfSpan;
+            child->transform.anchorMax.x = 0.5f + halfSpan;
+        }
+}
 
 Routine GamePlayManager::MoveToPanelMode(float tableDelay, float drawerDelay, std::function<void()> afterMoveTable) {
     co_await Wait(tableDelay);
-    const float height = PanelTableHeight(MeboCore::Utils::GetScreenAspectRatio());
+    const float height = PanelTableHeight(MeboCore::Utils::GetScreenAspectRatio(), tableStartScale.x);
+    FitDrawerToScreen();
     if (table && screen) {
         Tweens::MoveTo(table.get(), {tableStartX, height - 0.5f * screen->transform.size().y, 0}, LinearLocal(0.7f));
         Tweens::ScaleTo(table.get(), tableStartScale, LinearLocal(0.7f));

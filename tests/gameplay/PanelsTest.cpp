@@ -141,5 +141,54 @@ TEST_F(PanelsTest, APictureMissingFromItsAtlasLeavesAThumbnailWithoutOne) {
     EXPECT_EQ(CountComponents<ItemUser>(), 0);
 }
 
+// On every screen shape the drawer's cards stand whole inside the screen's height; on a
+// landscape the tray spans the screen (not the scaled-up table) and a row shorter than the
+// screen sits in its middle.
+TEST(PanelsOnScreens, TheDrawersCardsStayOnScreenAndAShortRowIsCentredOnLandscapes) {
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape shape : {Shape{472, 1024}, Shape{768, 1024}, Shape{1024, 768}, Shape{2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        engine::Harness::Options options;
+        options.width = shape.w;
+        options.height = shape.h;
+        engine::Harness h(options);
+        engine::Prefs::SetInt(CharacterUtils::CHARACTER_INDEX_KEY, 0);
+        ASSERT_TRUE(h.LoadScene("GamePlay"));
+        h.Frames(2);
+        ASSERT_TRUE(h.Tap(kPlay));
+        ASSERT_TRUE(h.RunUntil([&] {
+            const Object* drawer = GamePlayManager::instance()->drawer.get();
+            return drawer && drawer->transform.localPosition().y <= -275 + 0.01f;
+        }, 6));
+        h.RunSeconds(1.5);
+        Object* content = h.Find(kContent);
+        ASSERT_GT(content->childCount(), 0);
+        float left = 1e9f, right = -1e9f;
+        for (int n = 0; n < content->childCount(); ++n) {
+            const Object* card = content->GetChild(n);
+            engine::Vec3 corners[4];
+            card->transform.GetWorldCorners(corners);
+            const auto* canvas = card->GetComponentInParent<engine::Canvas>();
+            const engine::Vec2 top = canvas->WorldToScreen(corners[1].xy()), bottom = canvas->WorldToScreen(corners[0].xy());
+            EXPECT_GE(std::min(top.y, bottom.y), 0) << n;
+            EXPECT_LE(std::max(top.y, bottom.y), shape.h) << n;
+            left = std::min(left, std::min(top.x, bottom.x));
+            right = std::max(right, canvas->WorldToScreen(corners[2].xy()).x);
+        }
+        if (shape.w > shape.h) {
+            EXPECT_GE(left, 0) << "the first card is in sight";
+            engine::Vec3 view[4];
+            h.Find(kScroller + "/Viewport")->transform.GetWorldCorners(view);
+            const auto* canvas = content->GetComponentInParent<engine::Canvas>();
+            const float viewWidth = canvas->WorldToScreen(view[2].xy()).x - canvas->WorldToScreen(view[1].xy()).x;
+            if (right - left < viewWidth) {
+                EXPECT_NEAR(left, shape.w - right, 0.02f * shape.w) << "centred";
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gptest

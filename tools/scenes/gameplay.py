@@ -239,7 +239,8 @@ DRAWER = obj(
                    "vertical": False, "movementType": 1, "elasticity": 0.1, "inertia": True,
                    "decelerationRate": 0.135}],
                  [obj("Viewport", {"stretch": True}, [{"type": "RectMask2D"}],
-                      [obj("Content", {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+                      # Centred, so a row shorter than a wide screen sits in the middle.
+                      [obj("Content", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
                                        "anchoredPosition": [0, 0], "sizeDelta": [100, 290]},
                            [{"type": "HorizontalLayoutGroup", "childAlignment": 3,
                              "childControlWidth": False, "childControlHeight": False,
@@ -258,7 +259,8 @@ TABLE_OBJ = obj(
      "sizeDelta": [0, 1200]},
     # Landscapes have height to spare around the table but not width to lose: the table, and
     # with it everything the child touches, is bigger there (recorded as its start scale).
-    components=[{"type": "TransformScaler", "_scaleDefaultLandscape": 1.35, "_scaleDefaultPortrait": 1}],
+    components=[{"type": "TransformScaler", "_scaleDefaultLandscape": 1.35, "_scaleDefaultPortrait": 1,
+                 "_scaleWide": 1.05, "_scaleVeryWide": 1.1}],
     children=[
         CHARACTER,
         # The counter repeats to each side for the widest screens.
