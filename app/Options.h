@@ -20,6 +20,7 @@ struct Options {
     bool editor = false;
     std::string catalogueUrl;  // base address of the more-games catalogue server; empty: the setting
     std::string assets;  // the asset root; empty: found beside the executable
+    std::string language;  // --language: a locale tag ("he_IL") to start as a device set to it
     bool help = false;
 };
 
