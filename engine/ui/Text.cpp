@@ -291,8 +291,9 @@ Text::Layout& Text::UpdateLayout(float screenScale, bool moving) const {
     Layout& L = *layout_;
     L.atlas->Pump();
     const Rect r = transform().rect();
+    const bool wrapping = wrap && !keepLines;
     Layout::Key key{text,        font.get(), fontSize,  resizeTextMinSize,    resizeTextMaxSize, fontStyle,
-                    alignment,   lineSpacing, wrap,     resizeTextForBestFit, r,                 screenScale,
+                    alignment,   lineSpacing, wrapping, resizeTextForBestFit, r,                 screenScale,
                     L.atlas->generation()};
     if (L.valid && key == L.key && !(L.pending && L.arrivals != L.atlas->arrivals())) {
         lastFontSize_ = L.fontSize;
@@ -323,7 +324,7 @@ Text::Layout& Text::UpdateLayout(float screenScale, bool moving) const {
 
     const std::u32string codePoints = DecodeUtf8(text);
     auto layOut = [&](int size) {
-        return LayOutAtSize(codePoints, *font, fontStyle, size, screenScale, r.width, wrap, lineSpacing);
+        return LayOutAtSize(codePoints, *font, fontStyle, size, screenScale, r.width, wrapping, lineSpacing);
     };
     Run run;
     if (keepFit) {
@@ -338,7 +339,7 @@ Text::Layout& Text::UpdateLayout(float screenScale, bool moving) const {
             int a = lo, b = hi - 1;
             while (a < b) {
                 const int mid = a + (b - a + 1) / 2;
-                if (Fits(PredictAtSize(run, mid, screenScale, r.width, wrap, lineSpacing), r)) a = mid;
+                if (Fits(PredictAtSize(run, mid, screenScale, r.width, wrapping, lineSpacing), r)) a = mid;
                 else b = mid - 1;
             }
             Run guess = layOut(a);
@@ -435,6 +436,14 @@ void Text::Emit(DrawList& list) const {
         const Vec2 uvs[4] = {{g.uv0.x, g.uv1.y}, {g.uv0.x, g.uv0.y}, {g.uv1.x, g.uv0.y}, {g.uv1.x, g.uv1.y}};
         list.Add(g.texture, corners, uvs, color);
     }
+}
+
+float Text::MeasureLineWidth(std::string_view line, int size) const {
+    if (!font || size <= 0) return 0;
+    const Canvas* canvas = object() ? object()->GetComponentInParent<Canvas>() : nullptr;
+    const float scale = object() ? ScreenScale(transform().WorldMatrix(), canvas) : 1;
+    const Run run = LayOutAtSize(DecodeUtf8(line), *font, fontStyle, size, scale, 0, false, lineSpacing);
+    return run.width * run.unitsPerPixel;
 }
 
 bool Text::GetCharacterAdvance(char32_t c, int size, float& advance) const {

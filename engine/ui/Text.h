@@ -32,6 +32,9 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     float lineSpacing = 1;
     bool wrap = true;        // break lines at the rectangle's width
+    // The text's lines are final (reordered right-to-left text is): they are drawn as given,
+    // never wrapped again, whatever `wrap` says.
+    bool keepLines = false;
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10, resizeTextMaxSize = 40;
     template <class V>
@@ -44,6 +47,7 @@ public:
         v("alignment", alignment);
         v("lineSpacing", lineSpacing);
         v("wrap", wrap);
+        v("keepLines", keepLines);
         v("resizeTextForBestFit", resizeTextForBestFit);
         v("resizeTextMinSize", resizeTextMinSize);
         v("resizeTextMaxSize", resizeTextMaxSize);
@@ -60,6 +64,10 @@ public:
     // text's font and style, from the fallback font when the font lacks it. False when neither
     // has the character.
     bool GetCharacterAdvance(char32_t c, int size, float& advance) const;
+    // The width of `line` (one line, UTF-8) at `size` in the rectangle's units, exactly as
+    // drawing lays it out: the same advances, kerning and fallback glyphs, trailing spaces
+    // left out. 0 without a font.
+    float MeasureLineWidth(std::string_view line, int size) const;
     // The code points of UTF-8 text; malformed bytes are dropped.
     static std::u32string DecodeUtf8(std::string_view utf8);
 

@@ -1,0 +1,25 @@
+// The bidirectional-text facts the game's right-to-left utility needs, and a reference
+// reordering to check it against. Code points in, code points out; any thread.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace engine::bidi {
+
+// The character is a non-spacing mark (it belongs to the character before it).
+bool IsMark(char32_t c);
+// The character is strongly left to right (letters of left-to-right scripts).
+bool IsStrongLeftToRight(char32_t c);
+
+// Arabic letters of one paragraph (no line breaks) in their joined presentation forms:
+// isolated, initial, medial and final forms and the lam-alef ligatures, chosen by the
+// joining rules on the embedding levels of the paragraph with the given base direction.
+// Nothing is mirrored or reordered; the place-holders a ligature leaves are removed, so the
+// result may be shorter. Text without Arabic comes back unchanged.
+std::u32string ShapeArabic(std::u32string_view paragraph, bool rtlBase);
+
+// The full bidirectional algorithm's visual order of one line, with mirrored brackets and
+// marks kept after their base character.
+std::u32string ReorderLine(std::u32string_view line, bool rtlBase);
+
+}  // namespace engine::bidi

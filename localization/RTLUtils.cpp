@@ -1,0 +1,434 @@
+#include "localization/RTLUtils.h"
+
+#include <algorithm>
+
+#include "engine/ui/Bidi.h"
+#include "engine/ui/Text.h"
+#include "localization/LocalizationManager.h"
+
+namespace MeboCore {
+
+bool RTLUtils::ltrAnchor = true;
+bool RTLUtils::currentLetterLtr = true;
+bool RTLUtils::mod = false;
+std::vector<RTLUtils::Cluster> RTLUtils::reverseLetters;
+
+namespace {
+
+// Tags stand in the text as characters of a private-use plane while it is reordered: there
+// are enough of them for any number of tags, and no text of the game uses them.
+constexpr char32_t kFirstPlaceholder = 0xF0000;
+constexpr char32_t kLastPlaceholder = 0xFFFFD;
+
+bool InRange(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
+
+bool IsPlaceholder(char32_t c) { return InRange(c, kFirstPlaceholder, kLastPlaceholder); }
+
+bool IsStrongRtl(char32_t c) {
+    return InRange(c, 0x0590, 0x06FF) || InRange(c, 0x0700, 0x08FF) || InRange(c, 0xFB1D, 0xFDFF) ||
+           InRange(c, 0xFE70, 0xFEFE) || InRange(c, 0x10800, 0x10FFF) || InRange(c, 0x1E800, 0x1EFFF);
+}
+
+bool IsNumberLike(char32_t c) {
+    return InRange(c, '0', '9') || c == 0x00B2 || c == 0x00B3 || c == 0x00B9 || c == 0x02DA || c == 0x2070 ||
+           InRange(c, 0x2074, 0x2079) || InRange(c, 0x2080, 0x2089);
+}
+
+bool IsBracket(char32_t c) {
+    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}';
+}
+
+bool IsLetter(char32_t c) { return engine::bidi::IsStrongLeftToRight(c) && !IsPlaceholder(c); }
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+std::string ToUtf8(std::u32string_view s) {
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (char32_t c : s) AppendUtf8(out, c);
+    return out;
+}
+
+std::u32string ToCodePoints(std::string_view s) { return engine::Text::DecodeUtf8(s); }
+
+engine::Text* AsText(const engine::Ref<engine::Graphic>& element) { return dynamic_cast<engine::Text*>(element.get()); }
+
+// A tag carried through the reordering, and the tag it pairs with (-1: none).
+struct Tag {
+    std::u32string text;  // "<color=#ff0000>"
+    std::u32string name;  // "color"
+    bool closing = false;
+    int partner = -1;
+};
+
+struct TagTable {
+    std::vector<Tag> tags;
+
+    char32_t Add(Tag tag) {
+        tags.push_back(std::move(tag));
+        return kFirstPlaceholder + char32_t(tags.size() - 1);
+    }
+    Tag* Of(char32_t placeholder) {
+        if (!IsPlaceholder(placeholder)) return nullptr;
+        const size_t i = size_t(placeholder - kFirstPlaceholder);
+        return i < tags.size() ? &tags[i] : nullptr;
+    }
+};
+
+std::u32string TagName(std::u32string_view tag) {
+    size_t b = tag.size() > 1 && tag[1] == '/' ? 2 : 1;
+    size_t e = b;
+    while (e < tag.size() && tag[e] != '=' && tag[e] != ' ' && tag[e] != '>') ++e;
+    return std::u32string(tag.substr(b, e - b));
+}
+
+// "~<tag>~" becomes one placeholder. A "~<" with no "~" after it, or whose tag does not end
+// in ">" or runs over a line break, stays as it was written.
+std::u32string ProtectTags(const std::u32string& text, TagTable& table) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '~' && i + 1 < text.size() && text[i + 1] == '<') {
+            const size_t close = text.find(U'~', i + 1);
+            if (close != std::u32string::npos && close > i + 2 && text[close - 1] == '>') {
+                const std::u32string tag = text.substr(i + 1, close - i - 1);
+                if (tag.find(U'\n') == std::u32string::npos && table.tags.size() < kLastPlaceholder - kFirstPlaceholder) {
+                    out += table.Add({tag, TagName(tag), tag.size() > 1 && tag[1] == '/', -1});
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Pairs each closing tag with the latest open tag of its name in the same line. A tag still
+// open at a line's end is closed there and opened again at the next line's start, so every
+// line reverses with its own pairs.
+std::u32string PairTagsByLine(const std::u32string& text, TagTable& table) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::vector<size_t> open;  // indices into table.tags, in opening order
+    auto closeOpenTags = [&] {
+        for (size_t k = open.size(); k-- > 0;) {
+            const size_t o = open[k];
+            Tag closing{U"</" + table.tags[o].name + U">", table.tags[o].name, true, int(o)};
+            const char32_t ph = table.Add(std::move(closing));
+            table.tags[o].partner = int(table.tags.size() - 1);
+            out += ph;
+        }
+    };
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\n') {
+            if (i == text.size()) {
+                // At the text's end an open tag keeps no partner: it is put back as it was.
+                break;
+            }
+            std::vector<size_t> reopen = open;
+            closeOpenTags();
+            open.clear();
+            out += '\n';
+            for (size_t o : reopen) {
+                Tag copy{table.tags[o].text, table.tags[o].name, false, -1};
+                out += table.Add(std::move(copy));
+                open.push_back(table.tags.size() - 1);
+            }
+            continue;
+        }
+        const char32_t c = text[i];
+        out += c;
+        Tag* tag = table.Of(c);
+        if (!tag) continue;
+        const size_t index = size_t(c - kFirstPlaceholder);
+        if (!tag->closing) {
+            open.push_back(index);
+            continue;
+        }
+        for (size_t k = open.size(); k-- > 0;) {
+            Tag& candidate = table.tags[open[k]];
+            if (candidate.name != tag->name) continue;
+            candidate.partner = int(index);
+            table.tags[index].partner = int(open[k]);
+            open.erase(open.begin() + std::ptrdiff_t(k));
+            break;
+        }
+    }
+    return out;
+}
+
+std::u32string RestoreTags(const std::u32string& text, TagTable& table, bool crosswise) {
+    if (table.tags.empty()) return text;
+    std::u32string out;
+    out.reserve(text.size() + table.tags.size() * 8);
+    for (char32_t c : text) {
+        const Tag* tag = table.Of(c);
+        if (!tag) {
+            out += c;
+            continue;
+        }
+        const bool swap = crosswise && tag->partner >= 0;
+        out += swap ? table.tags[size_t(tag->partner)].text : tag->text;
+    }
+    return out;
+}
+
+std::vector<std::u32string_view> SplitLines(std::u32string_view text) {
+    std::vector<std::u32string_view> lines;
+    size_t begin = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\n') {
+            lines.push_back(text.substr(begin, i - begin));
+            begin = i + 1;
+        }
+    }
+    return lines;
+}
+
+// Each character with the marks that follow it; a mark at the line's start stands alone.
+RTLUtils::ClusterLine ToClusters(std::u32string_view line) {
+    RTLUtils::ClusterLine clusters;
+    clusters.reserve(line.size());
+    for (char32_t c : line) {
+        if (!clusters.empty() && engine::bidi::IsMark(c) && !IsPlaceholder(clusters.back()[0]))
+            clusters.back() += c;
+        else
+            clusters.emplace_back(1, c);
+    }
+    return clusters;
+}
+
+bool HasRtl(std::u32string_view text) { return std::any_of(text.begin(), text.end(), IsStrongRtl); }
+
+bool CurrentLanguageIsRtl() {
+    const LocalizationManager* manager = LocalizationManager::instance;
+    return manager && manager->currentLanguage.isRTL;
+}
+
+}  // namespace
+
+CharType RTLUtils::GetCharType(char32_t c) {
+    if (IsStrongRtl(c)) return CharType::RTL;
+    if (IsLetter(c)) return CharType::LTR;
+    return CharType::Undecided;
+}
+
+bool RTLUtils::Anchor(const std::string& text) {
+    for (char32_t c : ToCodePoints(text)) {
+        const CharType type = GetCharType(c);
+        if (type != CharType::Undecided) return type == CharType::LTR;
+    }
+    return true;
+}
+
+char32_t RTLUtils::ReverseBrackets(char32_t c) {
+    if (ltrAnchor) return c;
+    switch (c) {
+    case '(': return ')';
+    case ')': return '(';
+    case '<': return '>';
+    case '>': return '<';
+    case '[': return ']';
+    case ']': return '[';
+    case '{': return '}';
+    case '}': return '{';
+    default: return c;
+    }
+}
+
+std::u32string RTLUtils::WorkOnLetter(bool enter, const Cluster& c) {
+    Cluster mirrored = c;
+    if (!mirrored.empty()) mirrored[0] = ReverseBrackets(mirrored[0]);
+    if (enter) {
+        currentLetterLtr = !ltrAnchor;
+        reverseLetters.push_back(std::move(mirrored));
+        return {};
+    }
+    currentLetterLtr = ltrAnchor;
+    std::u32string out;
+    while (!reverseLetters.empty()) {
+        out += reverseLetters.back();
+        reverseLetters.pop_back();
+    }
+    out += mirrored;
+    return out;
+}
+
+bool RTLUtils::IsRTL(int index, const ClusterLine& line, int add) {
+    const int last = int(line.size()) - 1;
+    // A neutral character looks ahead for the next one that decides; a loop rather than the
+    // recursion it is, so long runs of spaces or punctuation cost no stack.
+    for (;; index += add) {
+        if (index < 0 || index > last) return currentLetterLtr;
+        const char32_t c = line[size_t(index)].empty() ? U' ' : line[size_t(index)][0];
+        if (IsStrongRtl(c)) return true;
+        if (ltrAnchor) {
+            if (mod && IsPlaceholder(c)) return false;
+            if (IsLetter(c) || IsNumberLike(c) || IsBracket(c)) return false;
+            if (index == last || currentLetterLtr) return false;
+        } else {
+            if (IsBracket(c)) return true;
+            if (mod && IsPlaceholder(c)) return false;
+            if (IsLetter(c) || IsNumberLike(c)) return false;
+            if (index == last || !currentLetterLtr) return true;
+        }
+    }
+}
+
+std::string RTLUtils::ShapeArabic(const std::string& text) {
+    const std::u32string logical = ToCodePoints(text);
+    const bool rtlBase = !Anchor(text);
+    std::u32string out;
+    for (std::u32string_view line : SplitLines(logical)) {
+        out += engine::bidi::ShapeArabic(line, rtlBase);
+        out += '\n';
+    }
+    if (!out.empty()) out.pop_back();
+    return ToUtf8(out);
+}
+
+std::string RTLUtils::GetRTLText(const std::string& input, const RTLData& rtlData,
+                                 const engine::Ref<engine::Graphic>& element) {
+    if (input.empty()) return "";
+    mod = false;
+    reverseLetters.clear();
+    ltrAnchor = rtlData.forceRTL ? false : rtlData.forceLTR ? true : Anchor(input);
+    currentLetterLtr = ltrAnchor;
+
+    std::u32string text = ToCodePoints(input);
+    if (text.empty()) return "";
+    if (text.front() == '~' && text.back() == '~') mod = true;
+
+    TagTable tags;
+    text = ProtectTags(text, tags);
+    // Joined before measuring, so lines are wrapped with the letters that will be drawn.
+    {
+        std::u32string shaped;
+        shaped.reserve(text.size());
+        for (std::u32string_view line : SplitLines(text)) {
+            shaped += engine::bidi::ShapeArabic(line, !ltrAnchor);
+            shaped += '\n';
+        }
+        shaped.pop_back();
+        text = std::move(shaped);
+    }
+
+    engine::Text* textElement = AsText(element);
+    if (element) {
+        if (rtlData.align) FixAlignment(element, ltrAnchor);
+        if (rtlData.lines) {
+            const bool bestFitLtr = textElement && textElement->resizeTextForBestFit && !CurrentLanguageIsRtl();
+            if (!bestFitLtr)
+                text = ToCodePoints(MakeLines(ToUtf8(text), element, rtlData.fixedLineSize, rtlData.fixedFontSize));
+        } else if (rtlData.removeLines) {
+            std::replace(text.begin(), text.end(), U'\n', U' ');
+        }
+    }
+    // The element must not wrap reordered lines again: a re-wrapped reversed line would put
+    // its words in the wrong order.
+    if (textElement) textElement->keepLines = !ltrAnchor || HasRtl(text);
+
+    if (!ltrAnchor) text = PairTagsByLine(text, tags);
+
+    std::u32string out;
+    out.reserve(text.size());
+    const std::vector<std::u32string_view> lines = SplitLines(text);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const ClusterLine line = ToClusters(lines[n]);
+        currentLetterLtr = ltrAnchor;
+        if (ltrAnchor) {
+            for (int i = 0; i < int(line.size()); ++i) out += WorkOnLetter(IsRTL(i, line, +1), line[size_t(i)]);
+        } else {
+            for (int i = int(line.size()) - 1; i >= 0; --i) out += WorkOnLetter(!IsRTL(i, line, -1), line[size_t(i)]);
+        }
+        while (!reverseLetters.empty()) {
+            out += reverseLetters.back();
+            reverseLetters.pop_back();
+        }
+        if (n + 1 < lines.size()) out += '\n';
+    }
+    currentLetterLtr = ltrAnchor;
+    return ToUtf8(RestoreTags(out, tags, !ltrAnchor));
+}
+
+void RTLUtils::SetRTLText(const std::string& text, const RTLData& rtlData, const engine::Ref<engine::Graphic>& element) {
+    engine::Text* textElement = AsText(element);
+    if (!textElement) return;
+    const std::string visual = GetRTLText(text, rtlData, element);
+    textElement->text = visual;
+}
+
+void RTLUtils::Aligned(bool ltr, const engine::Ref<engine::Graphic>& element) { FixAlignment(element, ltr); }
+
+void RTLUtils::FixAlignment(const engine::Ref<engine::Graphic>& element, bool ltr) {
+    engine::Text* text = AsText(element);
+    if (!text) return;
+    using A = engine::TextAnchor;
+    const int anchor = int(text->alignment);
+    const int column = anchor % 3, row = anchor / 3;
+    if (column == 1) return;
+    if (!ltr && column == 0) text->alignment = A(row * 3 + 2);
+    if (ltr && column == 2) text->alignment = A(row * 3);
+}
+
+std::string RTLUtils::MakeLines(const std::string& text, const engine::Ref<engine::Graphic>& element, int fixedSize,
+                                float fixedFontSize) {
+    const engine::Text* element_ = AsText(element);
+    if (!element_ || !element_->font) return text;
+    const float width = fixedSize >= 0 ? float(fixedSize) : element_->transform().rect().width + float(fixedSize) + 1;
+    if (width == 0) return text;
+    const int size = fixedFontSize > 0 ? int(fixedFontSize) : element_->fontSize;
+    if (size <= 0) return text;
+
+    // Greedy: a word goes on the line when the line with it still fits; otherwise it starts
+    // the next line, in place of the space before it. A word wider than the line stays whole.
+    std::string out;
+    out.reserve(text.size() + 8);
+    size_t paragraphStart = 0;
+    while (paragraphStart <= text.size()) {
+        size_t paragraphEnd = text.find('\n', paragraphStart);
+        if (paragraphEnd == std::string::npos) paragraphEnd = text.size();
+        std::string line;
+        size_t wordStart = paragraphStart;
+        while (wordStart < paragraphEnd) {
+            size_t space = text.find(' ', wordStart);
+            const size_t wordEnd = space == std::string::npos || space >= paragraphEnd ? paragraphEnd : space + 1;
+            const std::string_view word(text.data() + wordStart, wordEnd - wordStart);
+            std::string candidate = line;
+            candidate += word;
+            if (!line.empty() && element_->MeasureLineWidth(candidate, size) > width) {
+                if (line.back() == ' ') line.pop_back();
+                out += line;
+                out += '\n';
+                line.assign(word);
+            } else {
+                line = std::move(candidate);
+            }
+            wordStart = wordEnd;
+        }
+        out += line;
+        if (paragraphEnd == text.size()) break;
+        out += '\n';
+        paragraphStart = paragraphEnd + 1;
+    }
+    return out;
+}
+
+}  // namespace MeboCore
