@@ -59,6 +59,7 @@ void FlipLayout::Flip() {
         }
         if (!p.dontChangePivot) t.pivot.x = 1 - t.pivot.x;
         if (!p.dontChangePosition) t.anchoredPosition = {-x0, t.anchoredPosition.y};
+        if (p.mirror) t.localScale.x = -t.localScale.x;
     }
 }
 

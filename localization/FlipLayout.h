@@ -13,12 +13,15 @@ struct FlipParam {
     bool dontChangeAnchor = false;
     bool dontChangePivot = false;
     bool dontChangePosition = false;
+    // Also turn the child over (its x scale negated): for arrows and pictures that point a way.
+    bool mirror = false;
     template <class V>
     void Fields(V& v) {
         v("dontFlip", dontFlip);
         v("dontChangeAnchor", dontChangeAnchor);
         v("dontChangePivot", dontChangePivot);
         v("dontChangePosition", dontChangePosition);
+        v("mirror", mirror);
     }
 };
 

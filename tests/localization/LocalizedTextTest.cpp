@@ -169,6 +169,7 @@ TEST_F(FlipLayoutTest, WithoutALayoutGroupEachChildMirrorsAboutTheCentreLineAsIt
         {"dontChangeAnchor", {0, 1}, {0, 1}, {0, 1}, {false, true, false, false}, {0, 1}, {0, 1}, {1, 1}, -24},
         {"dontChangePivot", {0, 1}, {0, 1}, {0, 1}, {false, false, true, false}, {1, 1}, {1, 1}, {0, 1}, -24},
         {"dontChangePosition", {0, 1}, {0, 1}, {0, 1}, {false, false, false, true}, {1, 1}, {1, 1}, {1, 1}, 24},
+        {"mirror: an arrow turns over too", {0, 1}, {0, 1}, {0, 1}, {false, false, false, false, true}, {1, 1}, {1, 1}, {1, 1}, -24},
     };
     std::vector<engine::Object*> children;
     for (const Case& c : cases) {
@@ -177,7 +178,8 @@ TEST_F(FlipLayoutTest, WithoutALayoutGroupEachChildMirrorsAboutTheCentreLineAsIt
         child->transform.anchorMax = c.anchorMax;
         child->transform.pivot = c.pivot;
         child->transform.anchoredPosition = {24, 7};
-        if (c.param.dontFlip || c.param.dontChangeAnchor || c.param.dontChangePivot || c.param.dontChangePosition)
+        if (c.param.dontFlip || c.param.dontChangeAnchor || c.param.dontChangePivot || c.param.dontChangePosition ||
+            c.param.mirror)
             child->AddComponent<FlipParams>()->param = c.param;
         children.push_back(child);
     }
@@ -193,6 +195,7 @@ TEST_F(FlipLayoutTest, WithoutALayoutGroupEachChildMirrorsAboutTheCentreLineAsIt
         EXPECT_NEAR(t.pivot.x, c.wantPivot.x, 1e-6f);
         EXPECT_EQ(t.anchoredPosition.x, c.wantX);
         EXPECT_EQ(t.anchoredPosition.y, 7.f);
+        EXPECT_EQ(t.localScale.x, c.param.mirror ? -1.f : 1.f);
     }
     EXPECT_FALSE(point->transform.isRect);
 }
