@@ -134,6 +134,7 @@ void LanguagesController::OnTapFlag(FlagCubeController* cube) {
             return;
         }
         closing_ = true;
+        engine::Log::Info("Language chosen: " + cube->country.title + " / " + language.languageKey);
         manager->SetLanguage(cube->country, language);
         // The screen underneath comes back in the new language; the picker goes with it.
         engine::Scene* underneath = engine::SceneManager::GetSceneAt(0);
