@@ -1,6 +1,7 @@
 #include "localization/FlipLayout.h"
 
 #include "engine/ui/LayoutGroup.h"
+#include "frame/UniversalRectTransfromToScreen.h"
 #include "localization/LocalizationManager.h"
 
 namespace MeboCore {
@@ -26,12 +27,16 @@ engine::GridCorner Mirrored(engine::GridCorner c) {
 
 }  // namespace
 
-void FlipLayout::Awake() {
+void FlipLayout::Awake() { FollowLanguage(); }
+
+void FlipLayout::FollowLanguage() {
     const LocalizationManager* manager = LocalizationManager::instance;
-    if (manager && manager->currentLanguage.isRTL) Flip();
+    const bool rtl = manager && manager->currentLanguage.isRTL;
+    if (rtl != flipped_) Flip();
 }
 
 void FlipLayout::Flip() {
+    flipped_ = !flipped_;
     engine::Object* container = object();
     if (auto* group = container->GetComponent<engine::LayoutGroup>()) {
         auto* grid = dynamic_cast<engine::GridLayoutGroup*>(group);
@@ -58,7 +63,14 @@ void FlipLayout::Flip() {
             else if (t.anchorMin.x == 1 && t.anchorMax.x == 1) t.anchorMin.x = t.anchorMax.x = 0;
         }
         if (!p.dontChangePivot) t.pivot.x = 1 - t.pivot.x;
-        if (!p.dontChangePosition) t.anchoredPosition = {-x0, t.anchoredPosition.y};
+        if (!p.dontChangePosition) {
+            t.anchoredPosition = {-x0, t.anchoredPosition.y};
+            // A child placed per screen shape keeps its places mirrored too.
+            if (auto* placed = child->GetComponent<UniversalRectTransfromToScreen>())
+                for (engine::Vec2* place : {&placed->_positionPortrait, &placed->_positionTall, &placed->_positionVeryTall,
+                                            &placed->_positionLandscape, &placed->_positionWide, &placed->_positionVeryWide})
+                    place->x = -place->x;
+        }
         if (p.mirror) t.localScale.x = -t.localScale.x;
     }
 }

@@ -2,7 +2,8 @@
 // left: a grid starts from the other side, a row runs the other way, a layout group's child
 // alignment swaps left and right; a container without a layout group mirrors each direct
 // child's anchors, pivot and position about its centre line. FlipParams on a child tunes that.
-// A change of language reloads the scene, so nothing is ever flipped back.
+// A change of language reloads the scene; a container that is not reloaded (one that survives
+// scene changes) follows the new direction through FollowLanguage().
 #pragma once
 #include "engine/core/Fields.h"
 
@@ -44,11 +45,18 @@ public:
     void Fields(V& v) {
         v("gridChildAlignment", gridChildAlignment);
     }
-    // Mirrors the container now, whatever the language.
+    // Mirrors the container now, whatever the language. Mirroring twice gives it back as it was.
     void Flip();
+    // Flips the container when it does not match the current language's direction; for
+    // containers that outlive a change of language (the window manager's own overlays).
+    void FollowLanguage();
+    bool flipped() const { return flipped_; }
 
 protected:
     void Awake() override;
+
+private:
+    bool flipped_ = false;
 };
 
 }  // namespace MeboCore

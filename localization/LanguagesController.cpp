@@ -4,6 +4,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "frame/WindowManager.h"
+#include "localization/FlipLayout.h"
+#include "localization/LocalizedText.h"
 #include "localization/LocalizationManager.h"
 
 namespace MeboCore {
@@ -12,6 +14,16 @@ ENGINE_REGISTER_COMPONENT(LanguagesController);
 namespace {
 
 constexpr float kAppear = 0.4f;
+
+// What survives scene changes (the window manager's gate and dialogs) is not made again by the
+// reload: its layouts and texts follow the new language here.
+void FollowLanguage(engine::Object* o, const LocalizationManager& manager) {
+    if (o->IsPendingDestroy()) return;
+    for (FlipLayout* flip : o->GetComponents<FlipLayout>()) flip->FollowLanguage();
+    for (LocalizedText* text : o->GetComponents<LocalizedText>())
+        if (!text->key.empty()) text->ChangeText(manager.GetLocalizedSentence(text->key));
+    for (const auto& child : o->children()) FollowLanguage(child.get(), manager);
+}
 
 void PopIn(engine::Object* o, float from, float to, float delay) {
     if (!o) return;
@@ -136,6 +148,7 @@ void LanguagesController::OnTapFlag(FlagCubeController* cube) {
         closing_ = true;
         engine::Log::Info("Language chosen: " + cube->country.title + " / " + language.languageKey);
         manager->SetLanguage(cube->country, language);
+        for (engine::Object* root : engine::SceneManager::PersistentScene()->GetRootObjects()) FollowLanguage(root, *manager);
         // The screen underneath comes back in the new language; the picker goes with it.
         engine::Scene* underneath = engine::SceneManager::GetSceneAt(0);
         if (underneath && underneath->name != kSceneName) engine::SceneManager::LoadScene(underneath->name);

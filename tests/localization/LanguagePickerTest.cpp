@@ -10,6 +10,7 @@
 #include "frame/Constants.h"
 #include "frame/WindowManager.h"
 #include "localization/FlagCubeController.h"
+#include "localization/FlipLayout.h"
 #include "localization/LanguagesController.h"
 #include "localization/LocalizationManager.h"
 #include "localization/LocalizedText.h"
@@ -178,6 +179,35 @@ TEST_F(LanguagePickerTest, InARightToLeftLanguageTheGridStartsFromTheRight) {
     EXPECT_GT(first, second) << "the first country is at the right";
     const float close = engine::ScreenPointOf(*h.Find("Languages/Screen/Panel/XButton")).x;
     EXPECT_LT(close, 472 / 2.f) << "the close button is at the left";
+}
+
+// The window manager's gate lives across the reload: its layout and title follow the new
+// language, into right-to-left and back.
+TEST_F(LanguagePickerTest, TheGateThatOutlivesTheReloadFollowsTheNewLanguage) {
+    Home("United States", SystemLanguage::English);
+    auto* gateLayout = h.Get<FlipLayout>("WindowManager/ParentalControl/Window");
+    auto* gateTitle = h.Get<engine::Text>("WindowManager/ParentalControl/Window/Title");
+    ASSERT_TRUE(gateLayout && gateTitle);
+    // The gate has not been shown yet; it is the English sentence once shown.
+    const std::string english = LocalizationManager::instance->GetLocalizedSentence("parental_gate_title").sentence;
+    EXPECT_FALSE(gateLayout->flipped());
+
+    ASSERT_TRUE(Open());
+    engine::Object* israel = h.Find(std::string(kFlags) + "/flag_il");
+    ASSERT_NE(israel, nullptr);
+    israel->GetComponent<FlagCubeController>()->OnTap();  // far down the list: tapped where it is
+    ASSERT_TRUE(h.RunUntil([&] { return !PickerUp() && h.Find(kButton) != nullptr; }, 3));
+    EXPECT_TRUE(gateLayout->flipped());
+    EXPECT_NE(gateTitle->text, english);
+    EXPECT_EQ(h.Get<engine::Button>("WindowManager/ParentalControl/Window/CloseButton")->transform().anchorMin.x, 0.f);
+
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(TapCube("flag_us"));
+    ASSERT_TRUE(TapCube("lang_en_text"));
+    ASSERT_TRUE(h.RunUntil([&] { return !PickerUp() && h.Find(kButton) != nullptr; }, 3));
+    EXPECT_FALSE(gateLayout->flipped());
+    EXPECT_EQ(gateTitle->text, english);
+    EXPECT_EQ(h.Get<engine::Button>("WindowManager/ParentalControl/Window/CloseButton")->transform().anchorMin.x, 1.f);
 }
 
 }  // namespace
