@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/platform/Locale.h"
+
 const char* Usage() {
     return "usage: cupcake [options]\n"
            "  --headless            offscreen video, software renderer, silent audio, fixed step of 1/60 s\n"
@@ -13,6 +15,9 @@ const char* Usage() {
            "                        then ../share/cupcake/assets)\n"
            "  --scene NAME          start in this scene instead of \"Start\"\n"
            "  --seed N              seed of the random source\n"
+           "  --language TAG        start as on a device set to TAG (language and region, e.g. he_IL,\n"
+           "                        ar_EG, th_TH): the stored language choice is dropped and the\n"
+           "                        language chosen from TAG as at first start\n"
            "  --quit-after SECONDS  exit cleanly after this much game time\n"
            "  --quit-on-scene NAME  exit cleanly once the first frame of scene NAME is drawn\n"
            "  --screenshot FILE     save the last frame as PNG at exit\n"
@@ -55,6 +60,13 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (flag == "--data-dir") {
             if (!value(v)) return false;
             o.dataDir = v;
+        } else if (flag == "--language") {
+            if (!value(v)) return false;
+            if (engine::Locales::Parse(v).language.empty()) {
+                error = "--language takes a locale tag such as he_IL or fr-CA";
+                return false;
+            }
+            o.language = v;
         } else if (flag == "--scene") {
             if (!value(v)) return false;
             o.scene = v;

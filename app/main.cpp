@@ -13,6 +13,9 @@
 #include "engine/platform/App.h"
 #include "engine/platform/BasePath.h"
 #include "engine/platform/FrameLog.h"
+#include "engine/platform/Locale.h"
+#include "engine/io/Prefs.h"
+#include "frame/Constants.h"
 #include "engine/testing/Script.h"
 #include "frame/Utils.h"
 #include "frame/Window.h"
@@ -113,6 +116,12 @@ int main(int argc, char** argv) {
     engine::App app;
     if (!app.Init(config)) return 1;
 
+    if (!options.language.empty()) {
+        // As a first start on a device set to that locale: the choice is made from it again.
+        engine::Locales::SetOverride(engine::Locales::ParseList(options.language));
+        engine::Prefs::DeleteKey(MeboCore::Constants::PreferenceKeys::COUNTRY);
+        engine::Prefs::DeleteKey(MeboCore::Constants::PreferenceKeys::LANGUAGE);
+    }
     const std::string first = options.scene.empty() ? engine::SceneManager::NameOfBuildIndex(0) : options.scene;
     if (!engine::SceneManager::LoadScene(first)) {
         // An unknown name is logged by the scene manager; start from the beginning instead.

@@ -111,8 +111,12 @@ const LocalizationFont* LocalizationManager::FindFont(FontType fontType) const {
 void LocalizationManager::ChangeFont(engine::Text* text, FontType fontType) const {
     const LocalizationFont* font = FindFont(fontType);
     if (!text || !font) return;
+    // A Normal text in a font whose regular face is bold (a heading, a button) stays bold in
+    // the new font: its bold face, or a thickened regular one.
+    const bool drawnBold = text->fontStyle == engine::FontStyle::Normal && text->font && text->font->boldWeight();
     text->font = font->defaultFont;
     if (text->fontStyle == engine::FontStyle::Normal) text->fontStyle = font->defaultFontStyle;
+    if (drawnBold) text->fontStyle = engine::FontStyle(int(text->fontStyle) | int(engine::FontStyle::Bold));
 }
 
 std::vector<SupportedLanguage> LocalizationManager::GetSupportedLanguages() const {

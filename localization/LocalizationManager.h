@@ -56,8 +56,9 @@ public:
     // (the table is left as it was).
     LocalizedSentence GetLocalizedSentence(const std::string& key) const;
     // Gives a text element the font of `fontType`, and the font's default style when the element
-    // is Normal; a Bold, Italic or BoldAndItalic element keeps its style. Without a font for the
-    // type (or without an element) nothing changes.
+    // is Normal; a Bold, Italic or BoldAndItalic element keeps its style. A Normal element drawn
+    // in a bold-weight font (a heading) becomes Bold in the new font, so it keeps its weight.
+    // Without a font for the type (or without an element) nothing changes.
     void ChangeFont(engine::Text* text, FontType fontType) const;
 
     std::unordered_map<std::string, LocalizedSentence>& GetLocalizedTextDic() { return localizedText; }

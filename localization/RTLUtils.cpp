@@ -98,8 +98,16 @@ std::u32string TagName(std::u32string_view tag) {
     return std::u32string(tag.substr(b, e - b));
 }
 
-// "~<tag>~" becomes one placeholder. A "~<" with no "~" after it, or whose tag does not end
-// in ">" or runs over a line break, stays as it was written.
+bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// "<name...>" or "</name...>" on one line.
+bool IsTagShaped(std::u32string_view tag) {
+    if (tag.size() < 3 || tag.back() != '>' || tag.find(U'\n') != std::u32string_view::npos) return false;
+    return IsAsciiLetter(tag[1]) || (tag[1] == '/' && tag.size() > 3 && IsAsciiLetter(tag[2]));
+}
+
+// "~<tag>~" becomes one placeholder. A "~<" with no "~" after it, or whose text is not shaped
+// like a tag, stays as it was written.
 std::u32string ProtectTags(const std::u32string& text, TagTable& table) {
     std::u32string out;
     out.reserve(text.size());
@@ -108,7 +116,7 @@ std::u32string ProtectTags(const std::u32string& text, TagTable& table) {
             const size_t close = text.find(U'~', i + 1);
             if (close != std::u32string::npos && close > i + 2 && text[close - 1] == '>') {
                 const std::u32string tag = text.substr(i + 1, close - i - 1);
-                if (tag.find(U'\n') == std::u32string::npos && table.tags.size() < kLastPlaceholder - kFirstPlaceholder) {
+                if (IsTagShaped(tag) && table.tags.size() < kLastPlaceholder - kFirstPlaceholder) {
                     out += table.Add({tag, TagName(tag), tag.size() > 1 && tag[1] == '/', -1});
                     i = close;
                     continue;
@@ -138,8 +146,9 @@ std::u32string PairTagsByLine(const std::u32string& text, TagTable& table) {
     };
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == '\n') {
+            // A tag never closed runs to the end of the text, as it would unreversed.
             if (i == text.size()) {
-                // At the text's end an open tag keeps no partner: it is put back as it was.
+                closeOpenTags();
                 break;
             }
             std::vector<size_t> reopen = open;
@@ -174,8 +183,14 @@ std::u32string PairTagsByLine(const std::u32string& text, TagTable& table) {
     return out;
 }
 
-std::u32string RestoreTags(const std::u32string& text, TagTable& table, bool crosswise) {
+// Each placeholder becomes its tag again. Reordering may have turned a pair round (its
+// closing tag now comes first): then each takes the other's text, so the opening tag again
+// precedes what the pair covers. A tag without a partner comes back as it was written.
+std::u32string RestoreTags(const std::u32string& text, TagTable& table) {
     if (table.tags.empty()) return text;
+    std::vector<size_t> position(table.tags.size(), 0);
+    for (size_t i = 0; i < text.size(); ++i)
+        if (table.Of(text[i])) position[size_t(text[i] - kFirstPlaceholder)] = i;
     std::u32string out;
     out.reserve(text.size() + table.tags.size() * 8);
     for (char32_t c : text) {
@@ -184,8 +199,13 @@ std::u32string RestoreTags(const std::u32string& text, TagTable& table, bool cro
             out += c;
             continue;
         }
-        const bool swap = crosswise && tag->partner >= 0;
-        out += swap ? table.tags[size_t(tag->partner)].text : tag->text;
+        const size_t self = size_t(c - kFirstPlaceholder);
+        bool turned = false;
+        if (tag->partner >= 0) {
+            const size_t other = size_t(tag->partner);
+            turned = tag->closing ? position[self] < position[other] : position[self] > position[other];
+        }
+        out += turned ? table.tags[size_t(tag->partner)].text : tag->text;
     }
     return out;
 }
@@ -215,6 +235,24 @@ RTLUtils::ClusterLine ToClusters(std::u32string_view line) {
     return clusters;
 }
 
+// The tags of the text being processed, for IsRTL.
+const TagTable* currentTags = nullptr;
+
+// A tag goes with what it covers: an opening tag takes the direction of the first character
+// after it, a closing tag that of the last one before it. Undecided when that is neutral.
+CharType TagDirection(int index, const RTLUtils::ClusterLine& line) {
+    const Tag* tag = currentTags ? const_cast<TagTable*>(currentTags)->Of(line[size_t(index)][0]) : nullptr;
+    if (!tag) return CharType::Undecided;
+    const int step = tag->closing ? -1 : +1;
+    for (int i = index + step; i >= 0 && i < int(line.size()); i += step) {
+        const char32_t c = line[size_t(i)][0];
+        if (IsPlaceholder(c)) continue;
+        if (IsNumberLike(c)) return CharType::LTR;
+        return RTLUtils::GetCharType(c);
+    }
+    return CharType::Undecided;
+}
+
 bool HasRtl(std::u32string_view text) { return std::any_of(text.begin(), text.end(), IsStrongRtl); }
 
 bool CurrentLanguageIsRtl() {
@@ -231,7 +269,9 @@ CharType RTLUtils::GetCharType(char32_t c) {
 }
 
 bool RTLUtils::Anchor(const std::string& text) {
-    for (char32_t c : ToCodePoints(text)) {
+    // Tags are not read: the letters of "~<b>~" must not make a Hebrew text left to right.
+    TagTable tags;
+    for (char32_t c : ProtectTags(ToCodePoints(text), tags)) {
         const CharType type = GetCharType(c);
         if (type != CharType::Undecided) return type == CharType::LTR;
     }
@@ -279,6 +319,10 @@ bool RTLUtils::IsRTL(int index, const ClusterLine& line, int add) {
         if (index < 0 || index > last) return currentLetterLtr;
         const char32_t c = line[size_t(index)].empty() ? U' ' : line[size_t(index)][0];
         if (IsStrongRtl(c)) return true;
+        if (IsPlaceholder(c)) {
+            const CharType covered = TagDirection(index, line);
+            if (covered != CharType::Undecided) return covered == CharType::RTL;
+        }
         if (ltrAnchor) {
             if (mod && IsPlaceholder(c)) return false;
             if (IsLetter(c) || IsNumberLike(c) || IsBracket(c)) return false;
@@ -345,8 +389,9 @@ std::string RTLUtils::GetRTLText(const std::string& input, const RTLData& rtlDat
     // its words in the wrong order.
     if (textElement) textElement->keepLines = !ltrAnchor || HasRtl(text);
 
-    if (!ltrAnchor) text = PairTagsByLine(text, tags);
+    text = PairTagsByLine(text, tags);
 
+    currentTags = &tags;
     std::u32string out;
     out.reserve(text.size());
     const std::vector<std::u32string_view> lines = SplitLines(text);
@@ -365,7 +410,8 @@ std::string RTLUtils::GetRTLText(const std::string& input, const RTLData& rtlDat
         if (n + 1 < lines.size()) out += '\n';
     }
     currentLetterLtr = ltrAnchor;
-    return ToUtf8(RestoreTags(out, tags, !ltrAnchor));
+    currentTags = nullptr;
+    return ToUtf8(RestoreTags(out, tags));
 }
 
 void RTLUtils::SetRTLText(const std::string& text, const RTLData& rtlData, const engine::Ref<engine::Graphic>& element) {

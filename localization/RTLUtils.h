@@ -8,11 +8,12 @@
 // words in reading order and carries rich-text tags through the reordering.
 //
 // Tags to carry through are written between tildes: "~<color=#ff0000>~word~</color>~".
-// Each tag becomes one placeholder character while the text is reordered; with a
-// right-to-left base a tag that has a partner is put back crosswise (reversal swaps the
-// pair), a tag without one is put back as it was written. A tag that spans a line break is
-// closed at the end of its line and opened again at the start of the next, so each line's
-// tags pair up. A "~<" with no "~" after it, or whose tag does not end in ">", stays as
+// Each tag becomes one placeholder character while the text is reordered. A closing tag
+// pairs with the latest open tag of its name; a pair that reversal turned round is put back
+// crosswise, so the opening tag again precedes what the pair covers. A tag that spans a
+// line break is closed at the end of its line and opened again at the start of the next, a
+// tag never closed is closed at the end of the text, and a closing tag without an opening
+// one is put back as it was written. A "~<" with no "~" after it, or whose tag does not end in ">", stays as
 // plain characters: no text is ever lost.
 //
 // Every call starts from the same state: a result never depends on the texts before it.
@@ -74,7 +75,7 @@ public:
     // alignments and other elements are left alone.
     static void FixAlignment(const engine::Ref<engine::Graphic>& element, bool ltrAnchor);
     // The base direction the text implies: true (left to right) unless its first strong
-    // character is right-to-left.
+    // character outside tags is right-to-left.
     static bool Anchor(const std::string& text);
     // Greedy word wrap at the line width the options give, measured exactly as the text
     // element measures a line. Returns the text unchanged when the element is not a text

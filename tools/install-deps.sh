@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libsndfile1-dev zlib1g-dev
-  libfribidi-dev libharfbuzz-dev
+  libfribidi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   desktop-file-utils appstream

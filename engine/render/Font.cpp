@@ -67,6 +67,7 @@ FontPtr ReadDescriptor(const std::string& path, const std::string& descriptor) {
         return nullptr;
     }
     auto font = std::make_shared<Font>(path, regular.file, regular.index);
+    if (auto w = j.find("weight"); w != j.end()) font->SetBoldWeight(w->is_string() && w->get<std::string>() == "bold");
     const std::pair<const char*, FontStyle> styles[] = {
         {"bold", FontStyle::Bold}, {"italic", FontStyle::Italic}, {"boldItalic", FontStyle::BoldAndItalic}};
     for (const auto& [key, style] : styles) {
@@ -106,11 +107,29 @@ FontPtr Font::Load(const std::string& path) {
     return g_fonts.emplace(path, font).first->second;
 }
 
-FontPtr Font::Fallback() {
+const std::vector<FontPtr>& Font::FallbackChain() {
     static std::once_flag once;
-    static FontPtr fallback;
-    std::call_once(once, [] { fallback = Load(kFallbackPath); });
-    return fallback;
+    static std::vector<FontPtr> chain;
+    std::call_once(once, [] {
+        const std::string file = Assets::Find(kFallbackChainPath, {".json"});
+        Json j;
+        std::string error;
+        if (file.empty()) {
+            Log::Error(std::string("No fallback font list at path[") + kFallbackChainPath + "]; only " + kLastResortPath +
+                       " stands in for missing glyphs");
+        } else if (!scenefile::ReadJsonFile(file, j, error) || !j.is_object() || !j.contains("fonts") ||
+                   !j["fonts"].is_array()) {
+            Log::Error(std::string("The fallback font list [") + kFallbackChainPath + "] couldn't be read" +
+                       (error.empty() ? ": it needs a list \"fonts\"" : ": " + error));
+        } else {
+            for (const Json& p : j["fonts"])
+                if (p.is_string())
+                    if (FontPtr font = Load(p.get<std::string>())) chain.push_back(std::move(font));
+        }
+        if (chain.empty())
+            if (FontPtr last = Load(kLastResortPath)) chain.push_back(std::move(last));
+    });
+    return chain;
 }
 
 const Font::Face& Font::FaceFor(FontStyle style, FontStyle& synthesised) const {
@@ -135,13 +154,16 @@ bool Font::HasCharacter(char32_t c) const {
 }
 
 bool Font::GetCharacterAdvance(char32_t c, int pixelSize, FontStyle style, float& advance) const {
-    for (const Font* font : {this, Fallback().get()}) {
-        if (!font) continue;
-        if (const SizedFace* face = SizedFace::Get(*font, pixelSize, style); face && face->Has(c)) {
-            advance = float(face->Advance(c));
-            return true;
-        }
-    }
+    auto tryFont = [&](const Font& font) {
+        const FontStyle drawn = &font != this && boldWeight_ ? FontStyle(int(style) | int(FontStyle::Bold)) : style;
+        const SizedFace* face = SizedFace::Get(font, pixelSize, drawn);
+        if (!face || !face->Has(c)) return false;
+        advance = float(face->Advance(c));
+        return true;
+    };
+    if (tryFont(*this)) return true;
+    for (const FontPtr& font : FallbackChain())
+        if (font.get() != this && tryFont(*font)) return true;
     return false;
 }
 

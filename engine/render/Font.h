@@ -4,7 +4,7 @@
 // NAME.font.json, that points at a font file installed on the system:
 //   { "file": "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
 //     "bold": "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
-//     "italic": "...", "boldItalic": "..." }
+//     "italic": "...", "boldItalic": "...", "weight": "bold" }
 // Each face is a path (relative paths are taken from the descriptor's folder), a list of
 // paths of which the first existing one is used, or { "file": ..., "index": N } for a face
 // of a collection (.ttc). A style without a face of its own is drawn by slanting or
@@ -12,6 +12,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Fields.h"
 
@@ -44,20 +45,30 @@ public:
     // Gives a style a face of its own (used while building a font, before it is shared).
     void SetStyleFace(FontStyle style, Face face) { faces_[int(style) & 3] = std::move(face); }
 
-    // The font that supplies glyphs that another font lacks: "Fonts/DejaVuSans". Null (logged
-    // once) when it cannot be loaded.
-    static std::shared_ptr<const Font> Fallback();
-    static constexpr const char* kFallbackPath = "Fonts/DejaVuSans";
+    // The fonts that supply, in order, the glyphs another font lacks: the list "fonts" of
+    // "Fonts/FallbackChain" (one font for every script the game ships). Without that file, or
+    // with none of its fonts installed, "Fonts/DejaVuSans" alone (logged once). Fonts of the
+    // list that cannot be loaded are left out.
+    static const std::vector<std::shared_ptr<const Font>>& FallbackChain();
+    static constexpr const char* kFallbackChainPath = "Fonts/FallbackChain";
+    static constexpr const char* kLastResortPath = "Fonts/DejaVuSans";
+
+    // The regular face itself is of a bold weight ("weight": "bold" in the descriptor): text
+    // drawn with it looks bold although its style is Normal, and what the fallback chain
+    // draws for it is bold too.
+    bool boldWeight() const { return boldWeight_; }
+    void SetBoldWeight(bool bold) { boldWeight_ = bold; }
 
     // Measuring without drawing, main thread only. Whether the font itself has a glyph for a
     // code point (the fallback not consulted).
     bool HasCharacter(char32_t c) const;
     // The advance of a character at a pixel size and style, in pixels, from this font or else
-    // the fallback; false when neither has it.
+    // the fallback chain; false when none has it.
     bool GetCharacterAdvance(char32_t c, int pixelSize, FontStyle style, float& advance) const;
 
 private:
     std::string path_;
+    bool boldWeight_ = false;
     Face faces_[4];  // by FontStyle; empty: synthesised from faces_[0]
 };
 using FontPtr = std::shared_ptr<const Font>;

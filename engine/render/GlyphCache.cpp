@@ -46,7 +46,43 @@ GlyphImage PendingImage() {
     return image;
 }
 
+std::mutex g_clusterMutex;
+std::map<std::u32string, char32_t> g_clusterCodes;
+std::vector<std::u32string> g_clusters;
+constexpr char32_t kFirstClusterCode = 0x40000000;
+
 }  // namespace
+
+namespace cluster {
+
+bool Shaped() {
+    static const bool shaped = [] {
+        int major = 0, minor = 0, patch = 0;
+        TTF_GetHarfBuzzVersion(&major, &minor, &patch);
+        return major > 0 || minor > 0;
+    }();
+    return shaped;
+}
+
+char32_t CodeFor(std::u32string_view chars) {
+    std::lock_guard lock(g_clusterMutex);
+    const std::u32string key(chars);
+    if (auto it = g_clusterCodes.find(key); it != g_clusterCodes.end()) return it->second;
+    const char32_t code = kFirstClusterCode + char32_t(g_clusters.size());
+    g_clusters.push_back(key);
+    g_clusterCodes.emplace(key, code);
+    return code;
+}
+
+bool IsCode(char32_t c) { return c >= kFirstClusterCode; }
+
+std::u32string CharsOf(char32_t code) {
+    std::lock_guard lock(g_clusterMutex);
+    if (!IsCode(code) || code - kFirstClusterCode >= g_clusters.size()) return {};
+    return g_clusters[code - kFirstClusterCode];
+}
+
+}  // namespace cluster
 
 TTF_Font* SizedFace::OpenNative(const Font::Face& face, int pixelSize, int ttfStyle) {
     std::lock_guard lock(g_openMutex);

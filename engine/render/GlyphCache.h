@@ -21,6 +21,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -83,6 +84,20 @@ private:
     FaceMetrics metrics_;
     mutable std::unordered_map<char32_t, CharInfo> chars_;
 };
+
+// A character with the combining marks after it, drawn as one picture shaped by the font's
+// own rules, so that marks stack on their base where the font puts them (Thai vowels and
+// tone marks, Arabic and Hebrew points). It takes the place of a character code in the
+// glyph atlas: a code above every character's. Any thread.
+namespace cluster {
+// Whether clusters can be shaped here (the font rasteriser was built with a shaper).
+bool Shaped();
+// The code standing for `chars` (registered on first use; the same chars give the same code).
+char32_t CodeFor(std::u32string_view chars);
+bool IsCode(char32_t c);
+// The characters a code stands for; empty for any other code.
+std::u32string CharsOf(char32_t code);
+}  // namespace cluster
 
 // Where a glyph's picture sits in the atlas and how it stands on the pen.
 struct GlyphImage {

@@ -4,12 +4,58 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <string>
 
 namespace engine {
 
+namespace {
+
+// The writing system whose shaping rules place a cluster's marks, by its base character.
+const char* ScriptOf(char32_t base) {
+    if (base >= 0x0E00 && base <= 0x0E7F) return "Thai";
+    if ((base >= 0x0600 && base <= 0x06FF) || (base >= 0xFB50 && base <= 0xFDFF) || (base >= 0xFE70 && base <= 0xFEFF))
+        return "Arab";
+    if ((base >= 0x0590 && base <= 0x05FF) || (base >= 0xFB1D && base <= 0xFB4F)) return "Hebr";
+    if (base >= 0x0370 && base <= 0x03FF) return "Grek";
+    if (base >= 0x0400 && base <= 0x052F) return "Cyrl";
+    return "Latn";
+}
+
+std::string Utf8(std::u32string_view s) {
+    std::string out;
+    for (char32_t c : s) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F)), out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 GlyphBitmap RenderBitmap(_TTF_Font* face, char32_t c, int ascent) {
     GlyphBitmap out;
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, Uint32(c), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = nullptr;
+    char32_t metricsOf = c;
+    if (cluster::IsCode(c)) {
+        // Shaped as a line of its own, left to right, in its script; the picture starts at
+        // the pen like a single glyph's.
+        const std::u32string chars = cluster::CharsOf(c);
+        if (chars.empty()) return out;
+        metricsOf = chars[0];
+        TTF_SetFontDirection(face, TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(face, ScriptOf(chars[0]));
+        rendered = TTF_RenderUTF8_Blended(face, Utf8(chars).c_str(), SDL_Color{255, 255, 255, 255});
+    } else {
+        rendered = TTF_RenderGlyph32_Blended(face, Uint32(c), SDL_Color{255, 255, 255, 255});
+    }
     if (!rendered) return out;
     SDL_Surface* s = rendered;
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -35,7 +81,7 @@ GlyphBitmap RenderBitmap(_TTF_Font* face, char32_t c, int ascent) {
     }
     if (r >= 0) {
         int minx = 0, maxx, miny, maxy, advance;
-        TTF_GlyphMetrics32(face, Uint32(c), &minx, &maxx, &miny, &maxy, &advance);
+        TTF_GlyphMetrics32(face, Uint32(metricsOf), &minx, &maxx, &miny, &maxy, &advance);
         out.width = r - l + 1;
         out.height = b - t + 1;
         out.left = std::min(0, minx) + l;

@@ -96,7 +96,99 @@ struct Item {
     SizedFace* face;  // null for a line break
     int advance;
     int kern;  // against the item before, when both come from the same face
+    Color tint = Color::White();  // from colour tags, times the element's colour
 };
+
+// Rich-text tags, read when a text is laid out: <b> <i> <color=#rrggbb[aa]> <color=name>
+// <size=N> and their closing forms. Tags may overlap; a closing tag ends the latest open
+// tag of its kind and one with none open is dropped. Any other "<...>" is drawn as written.
+struct TagState {
+    int bold = 0, italic = 0;
+    std::vector<Color> colours;
+    std::vector<int> sizes;
+    FontStyle Style(FontStyle base) const {
+        return FontStyle(int(base) | (bold > 0 ? int(FontStyle::Bold) : 0) | (italic > 0 ? int(FontStyle::Italic) : 0));
+    }
+};
+
+bool NamedColour(std::u32string_view name, Color& out) {
+    static const std::pair<std::u32string_view, uint32_t> kNames[] = {
+        {U"aqua", 0x00ffffff},   {U"black", 0x000000ff},  {U"blue", 0x0000ffff},      {U"brown", 0xa52a2aff},
+        {U"cyan", 0x00ffffff},   {U"darkblue", 0x0000a0ff}, {U"fuchsia", 0xff00ffff}, {U"green", 0x008000ff},
+        {U"grey", 0x808080ff},   {U"gray", 0x808080ff},   {U"lightblue", 0xadd8e6ff}, {U"lime", 0x00ff00ff},
+        {U"magenta", 0xff00ffff}, {U"maroon", 0x800000ff}, {U"navy", 0x000080ff},     {U"olive", 0x808000ff},
+        {U"orange", 0xffa500ff}, {U"purple", 0x800080ff}, {U"red", 0xff0000ff},       {U"silver", 0xc0c0c0ff},
+        {U"teal", 0x008080ff},   {U"white", 0xffffffff},  {U"yellow", 0xffff00ff}};
+    for (const auto& [n, rgba] : kNames)
+        if (n == name) {
+            out = Color{float((rgba >> 24) & 0xff) / 255, float((rgba >> 16) & 0xff) / 255, float((rgba >> 8) & 0xff) / 255,
+                        float(rgba & 0xff) / 255};
+            return true;
+        }
+    return false;
+}
+
+bool HexColour(std::u32string_view hex, Color& out) {
+    if (hex.size() != 6 && hex.size() != 8) return false;
+    uint32_t v = 0;
+    for (char32_t c : hex) {
+        const int d = c >= '0' && c <= '9' ? int(c - '0') : c >= 'a' && c <= 'f' ? int(c - 'a' + 10)
+                    : c >= 'A' && c <= 'F' ? int(c - 'A' + 10) : -1;
+        if (d < 0) return false;
+        v = v * 16 + uint32_t(d);
+    }
+    if (hex.size() == 6) v = v << 8 | 0xff;
+    out = Color{float((v >> 24) & 0xff) / 255, float((v >> 16) & 0xff) / 255, float((v >> 8) & 0xff) / 255,
+                float(v & 0xff) / 255};
+    return true;
+}
+
+// A known tag at text[i] ("<"): applied to `state`, and its length in `length`. False for
+// anything else, which is then drawn as written.
+bool ReadTag(const std::u32string& text, size_t i, TagState& state, size_t& length) {
+    const size_t close = text.find(U'>', i);
+    if (close == std::u32string::npos) return false;
+    const std::u32string_view tag(text.data() + i + 1, close - i - 1);  // without "<" and ">"
+    length = close - i + 1;
+    auto pop = [](auto& count) {
+        if (count > 0) --count;
+    };
+    if (tag == U"b") return ++state.bold, true;
+    if (tag == U"/b") return pop(state.bold), true;
+    if (tag == U"i") return ++state.italic, true;
+    if (tag == U"/i") return pop(state.italic), true;
+    if (tag == U"/color") {
+        if (!state.colours.empty()) state.colours.pop_back();
+        return true;
+    }
+    if (tag == U"/size") {
+        if (!state.sizes.empty()) state.sizes.pop_back();
+        return true;
+    }
+    constexpr std::u32string_view kColour = U"color=", kSize = U"size=";
+    if (tag.substr(0, kColour.size()) == kColour) {
+        std::u32string_view value = tag.substr(kColour.size());
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        Color c;
+        if (!(value.size() > 1 && value[0] == '#' ? HexColour(value.substr(1), c) : NamedColour(value, c))) return false;
+        state.colours.push_back(c);
+        return true;
+    }
+    if (tag.substr(0, kSize.size()) == kSize) {
+        const std::u32string_view value = tag.substr(kSize.size());
+        if (value.empty() || value.size() > 4) return false;
+        int n = 0;
+        for (char32_t c : value) {
+            if (c < '0' || c > '9') return false;
+            n = n * 10 + int(c - '0');
+        }
+        if (n <= 0) return false;
+        state.sizes.push_back(n);
+        return true;
+    }
+    return false;
+}
 
 struct Line {
     size_t begin, end;
@@ -162,8 +254,49 @@ void BreakLines(Run& run, float wrapWidth, bool wrap, float lineSpacing) {
     run.height = float(fm.ascent - fm.descent) + float(run.lines.size() - 1) * float(fm.lineSkip) * lineSpacing;
 }
 
+// A character and the marks after it from the same face become one item, drawn as one
+// shaped picture: the marks stack on their base as the font places them. Its width is the
+// characters' advances together.
+void JoinClusters(std::vector<Item>& items) {
+    if (!cluster::Shaped()) return;
+    std::vector<Item> joined;
+    joined.reserve(items.size());
+    std::u32string chars;
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i + 1;
+        if (items[i].face && !IsCombining(items[i].c))
+            while (j < items.size() && items[j].face == items[i].face && IsCombining(items[j].c)) ++j;
+        Item item = items[i];
+        if (j - i > 1) {
+            chars.clear();
+            for (size_t k = i; k < j; ++k) {
+                chars += items[k].c;
+                if (k > i) item.advance += items[k].kern + items[k].advance;
+            }
+            item.c = cluster::CodeFor(chars);
+        }
+        joined.push_back(item);
+        i = j;
+    }
+    items = std::move(joined);
+}
+
+// The face that draws `c`: the font's own, else the first of the fallback chain that has it,
+// as heavy as the font (a bold-weight font's fallbacks draw bold).
+SizedFace* FaceFor(const Font& font, int pixels, FontStyle style, char32_t c) {
+    SizedFace* primary = SizedFace::Get(font, pixels, style);
+    if (primary && primary->Has(c)) return primary;
+    const FontStyle fallbackStyle = font.boldWeight() ? FontStyle(int(style) | int(FontStyle::Bold)) : style;
+    for (const FontPtr& other : Font::FallbackChain()) {
+        if (other.get() == &font) continue;
+        SizedFace* face = SizedFace::Get(*other, pixels, fallbackStyle);
+        if (face && face->Has(c)) return face;
+    }
+    return nullptr;
+}
+
 Run LayOutAtSize(const std::u32string& text, const Font& font, FontStyle style, int size, float screenScale, float wrapWidth,
-           bool wrap, float lineSpacing) {
+           bool wrap, float lineSpacing, bool richText) {
     Run run;
     run.size = size;
     run.pixels = RasterSize(float(size) * screenScale);
@@ -171,24 +304,38 @@ Run LayOutAtSize(const std::u32string& text, const Font& font, FontStyle style, 
     run.primary = SizedFace::Get(font, run.pixels, style);
     if (!run.primary) return run;
     run.metrics = run.primary->metrics();
-    const FontPtr fallbackFont = Font::Fallback();
-    SizedFace* fallback =
-        fallbackFont && fallbackFont.get() != &font ? SizedFace::Get(*fallbackFont, run.pixels, style) : nullptr;
 
     run.items.reserve(text.size());
-    for (char32_t c : text) {
+    TagState tags;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
         if (c == '\n') {
             run.items.push_back({c, nullptr, 0, 0});
             continue;
         }
+        size_t tagLength = 0;
+        if (c == '<' && richText && ReadTag(text, i, tags, tagLength)) {
+            i += tagLength - 1;
+            continue;
+        }
         if (c == '\t') c = ' ';
         if (c < 0x20 || InRange(c, 0x7F, 0x9F)) continue;
-        SizedFace* face = run.primary->Has(c) ? run.primary : fallback && fallback->Has(c) ? fallback : nullptr;
+        const int pixels = tags.sizes.empty()
+                               ? run.pixels
+                               : std::clamp(int(std::lround(float(run.pixels) * float(tags.sizes.back()) / float(size))), 1,
+                                            kMaxRasterSize);
+        const FontStyle itemStyle = tags.Style(style);
+        SizedFace* face = pixels == run.pixels && itemStyle == style && run.primary->Has(c)
+                              ? run.primary
+                              : FaceFor(font, pixels, itemStyle, c);
         if (!face) continue;
         const Item* prev = run.items.empty() ? nullptr : &run.items.back();
         const int kern = prev && prev->face == face ? face->Kerning(prev->c, c) : 0;
-        run.items.push_back({c, face, face->Advance(c), kern});
+        Item item{c, face, face->Advance(c), kern};
+        if (!tags.colours.empty()) item.tint = tags.colours.back();
+        run.items.push_back(item);
     }
+    JoinClusters(run.items);
 
     BreakLines(run, wrapWidth, wrap, lineSpacing);
     return run;
@@ -225,7 +372,7 @@ struct Text::Layout {
         FontStyle style = FontStyle::Normal;
         TextAnchor alignment = TextAnchor::MiddleCenter;
         float lineSpacing = 0;
-        bool wrap = false, bestFit = false;
+        bool wrap = false, bestFit = false, richText = false;
         Rect rect;
         float screenScale = 0;
         uint32_t generation = 0;
@@ -235,6 +382,7 @@ struct Text::Layout {
         float x0, y0, x1, y1;  // in the rectangle's space
         const Texture* texture;
         Vec2 uv0, uv1;
+        Color tint = Color::White();
     };
     std::shared_ptr<GlyphAtlas> atlas = GlyphAtlas::Acquire();
     bool valid = false;
@@ -293,8 +441,8 @@ Text::Layout& Text::UpdateLayout(float screenScale, bool moving) const {
     const Rect r = transform().rect();
     const bool wrapping = wrap && !keepLines;
     Layout::Key key{text,        font.get(), fontSize,  resizeTextMinSize,    resizeTextMaxSize, fontStyle,
-                    alignment,   lineSpacing, wrapping, resizeTextForBestFit, r,                 screenScale,
-                    L.atlas->generation()};
+                    alignment,   lineSpacing, wrapping, resizeTextForBestFit, richText,          r,
+                    screenScale, L.atlas->generation()};
     if (L.valid && key == L.key && !(L.pending && L.arrivals != L.atlas->arrivals())) {
         lastFontSize_ = L.fontSize;
         return L;
@@ -324,7 +472,7 @@ Text::Layout& Text::UpdateLayout(float screenScale, bool moving) const {
 
     const std::u32string codePoints = DecodeUtf8(text);
     auto layOut = [&](int size) {
-        return LayOutAtSize(codePoints, *font, fontStyle, size, screenScale, r.width, wrapping, lineSpacing);
+        return LayOutAtSize(codePoints, *font, fontStyle, size, screenScale, r.width, wrapping, lineSpacing, richText);
     };
     Run run;
     if (keepFit) {
@@ -395,6 +543,7 @@ Text::Layout& Text::UpdateLayout(float screenScale, bool moving) const {
                 g.texture = image.texture;
                 g.uv0 = image.uv0;
                 g.uv1 = image.uv1;
+                g.tint = it.tint;
                 glyphs.push_back(g);
             }
             pen += it.advance;
@@ -434,7 +583,7 @@ void Text::Emit(DrawList& list) const {
         const Vec2 corners[4] = {m.Apply({g.x0, g.y0}) + shift, m.Apply({g.x0, g.y1}) + shift,
                                  m.Apply({g.x1, g.y1}) + shift, m.Apply({g.x1, g.y0}) + shift};
         const Vec2 uvs[4] = {{g.uv0.x, g.uv1.y}, {g.uv0.x, g.uv0.y}, {g.uv1.x, g.uv0.y}, {g.uv1.x, g.uv1.y}};
-        list.Add(g.texture, corners, uvs, color);
+        list.Add(g.texture, corners, uvs, color * g.tint);
     }
 }
 
@@ -442,7 +591,7 @@ float Text::MeasureLineWidth(std::string_view line, int size) const {
     if (!font || size <= 0) return 0;
     const Canvas* canvas = object() ? object()->GetComponentInParent<Canvas>() : nullptr;
     const float scale = object() ? ScreenScale(transform().WorldMatrix(), canvas) : 1;
-    const Run run = LayOutAtSize(DecodeUtf8(line), *font, fontStyle, size, scale, 0, false, lineSpacing);
+    const Run run = LayOutAtSize(DecodeUtf8(line), *font, fontStyle, size, scale, 0, false, lineSpacing, richText);
     return run.width * run.unitsPerPixel;
 }
 

@@ -1,11 +1,12 @@
 // A line or block of text drawn with a font, glyph by glyph in string order (any right-to-left
 // reordering happens before the string reaches here).
 //
-// The text is UTF-8. Lines break at '\n' and, with `wrap`, before a word that would cross the
+// The text is UTF-8, with rich-text tags (below). Lines break at '\n' and, with `wrap`, before a word that would cross the
 // rectangle's right edge (between any two ideographs or kana, and inside a word that is wider
 // than the whole line). The block is placed in the rectangle by `alignment`; lines that do not
 // fit still draw. Glyphs are rasterised at the size they take on screen, so text stays crisp
-// at any canvas scale; a glyph the font lacks comes from the fallback font, or is left out.
+// at any canvas scale; a glyph the font lacks comes from the first font of the fallback chain
+// that has it, or is left out. Combining marks sit on their base where the font puts them.
 #pragma once
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ public:
     // The text's lines are final (reordered right-to-left text is): they are drawn as given,
     // never wrapped again, whatever `wrap` says.
     bool keepLines = false;
+    // Rich-text tags are read, not drawn: <b> <i> <color=#rrggbb[aa]> or <color=name>,
+    // <size=N> (canvas units) and their closing tags. Any other "<...>" is drawn as written.
+    bool richText = true;
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10, resizeTextMaxSize = 40;
     template <class V>
@@ -48,6 +52,7 @@ public:
         v("lineSpacing", lineSpacing);
         v("wrap", wrap);
         v("keepLines", keepLines);
+        v("richText", richText);
         v("resizeTextForBestFit", resizeTextForBestFit);
         v("resizeTextMinSize", resizeTextMinSize);
         v("resizeTextMaxSize", resizeTextMaxSize);

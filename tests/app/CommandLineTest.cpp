@@ -53,6 +53,22 @@ TEST(CommandLine, BadFlagsAndScriptsExitWithStatusTwo) {
     EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
 }
 
+// --language starts as a first start on a device in that locale, over a stored choice.
+TEST(CommandLine, LanguageChoosesAgainFromTheGivenLocale) {
+    TempDir dir;
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data/prefs.json")
+        << R"({"version": 1, "ints": {"mebocore_language": 10}, "strings": {"mebocore_country": "United States"}})";
+    GameRun r = RunGame("--headless --scene Home --quit-after 0.5 --language he_IL --data-dir " + dir / "data");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string prefs = ReadFile(dir / "data/prefs.json");
+    EXPECT_NE(prefs.find("\"mebocore_country\": \"Israel\""), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("\"mebocore_language\": 17"), std::string::npos) << prefs;
+    r = RunGame("--headless --language C");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--language takes a locale tag"), std::string::npos) << r.err;
+}
+
 TEST(CommandLine, HelpPrintsTheUsageOnStandardOutputAndExitsZero) {
     for (const char* args : {"--help", "-h", "--headless --help --frobnicate"}) {
         const GameRun r = RunGame(args);

@@ -229,6 +229,17 @@ TEST_F(LocalizationManagerTest, ChangeFontSetsTheFontAndGivesNormalTextTheDefaul
     }
     m->ChangeFont(nullptr, FontType::Hebrew);  // no element: nothing to do
 
+    // A heading drawn in a bold-weight font keeps its weight in the new font.
+    auto heavy = std::make_shared<engine::Font>("Fonts/Heavy", "heavy.ttf");
+    heavy->SetBoldWeight(true);
+    for (const auto& [type, expected] : {std::pair{FontType::Russian, FontStyle::Bold},
+                                         std::pair{FontType::Hebrew, FontStyle::BoldAndItalic}}) {
+        text->font = heavy;
+        text->fontStyle = FontStyle::Normal;
+        m->ChangeFont(text, type);
+        EXPECT_EQ(text->fontStyle, expected) << int(type);
+    }
+
     // Settings without a font list keep the fonts there are.
     m->InitSettings(GameLocalizationSettings{});
     ASSERT_EQ(m->localizationFonts.size(), 2u);

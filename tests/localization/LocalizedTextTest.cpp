@@ -37,13 +37,13 @@ struct Label {
 
 // A label that starts (and looks itself up) once it is configured.
 Label MakeLabel(const std::string& key, engine::FontStyle style, engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft,
-                bool ignoreRTL = false, bool align = false) {
+                bool ignoreRTL = false, bool align = false, const char* font = "Fonts/NotoSans-Bold") {
     engine::Object* o = engine::Object::Create("Label");
     o->SetActive(false);
     o->transform.isRect = true;
     o->transform.sizeDelta = {600, 100};
     auto* text = o->AddComponent<engine::Text>();
-    text->font = engine::Font::Load("Fonts/NotoSans-Bold");
+    text->font = engine::Font::Load(font);
     text->fontStyle = style;
     text->alignment = alignment;
     auto* localized = o->AddComponent<LocalizedText>();
@@ -76,7 +76,8 @@ TEST(LocalizedText, InHebrewTheFontChangesKeepingBoldAndTheTextIsInVisualOrder) 
     const Label bold = MakeLabel("privacy_policy", engine::FontStyle::Bold);
     EXPECT_EQ(bold.text->font, hebrew->defaultFont);
     EXPECT_EQ(bold.text->fontStyle, engine::FontStyle::Bold);
-    const Label normal = MakeLabel("privacy_policy", engine::FontStyle::Normal);
+    const Label normal = MakeLabel("privacy_policy", engine::FontStyle::Normal, engine::TextAnchor::MiddleLeft, false, false,
+                                   "Fonts/NotoSans-Regular");
     EXPECT_EQ(normal.text->font, hebrew->defaultFont);
     EXPECT_EQ(normal.text->fontStyle, hebrew->defaultFontStyle);
     // The element shows the visual order, not the order the table stores.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -285,15 +286,24 @@ TEST_F(TextTest, StylesDrawWithTheirOwnFacesOrSynthesisedOnes) {
     EXPECT_GT(i[0].corners[2].x - i[0].corners[0].x, n[0].corners[2].x - n[0].corners[0].x) << "a slanted l is wider";
 }
 
-TEST_F(TextTest, MissingGlyphsComeFromTheFallbackOrAreLeftOut) {
-    // Noto Sans has no Hebrew (the fallback has) and neither has ideographs.
+TEST_F(TextTest, MissingGlyphsComeFromTheFallbackChainOrAreLeftOut) {
+    // Noto Sans has no Hebrew, Arabic, Thai or ideographs: the chain has each; no font has a
+    // private-use character.
     EXPECT_FALSE(latin->HasCharacter(U'\u05E9'));
     EXPECT_EQ(Draw(Make("a\xD7\xA9" "b")).size(), 3u);
-    EXPECT_EQ(Draw(Make("a\xE4\xB8\xAD" "b")).size(), 2u);
+    EXPECT_EQ(Draw(Make("a\xE4\xB8\xAD" "b")).size(), 3u);
+    EXPECT_EQ(Draw(Make("a\xD8\xB4\xE0\xB8\x81" "b")).size(), 4u);
+    EXPECT_EQ(Draw(Make("a\xEE\x80\x80" "b")).size(), 2u);
     float advance = 0;
     EXPECT_TRUE(Make("x")->GetCharacterAdvance(U'\u05E9', 40, advance));
     EXPECT_GT(advance, 10);
-    EXPECT_FALSE(Make("x")->GetCharacterAdvance(U'\u4E2D', 40, advance));
+    EXPECT_TRUE(Make("x")->GetCharacterAdvance(U'\u4E2D', 40, advance));
+    EXPECT_FALSE(Make("x")->GetCharacterAdvance(U'\uE000', 40, advance));
+    // A bold-weight font's fallbacks draw bold: Arabic under a bold heading is bold too.
+    const FontPtr bold = Font::Load("Fonts/NotoSans-Bold");
+    ASSERT_TRUE(bold && bold->boldWeight() && !latin->boldWeight());
+    const std::string arabic = "\xD8\xB4\xD9\x83\xD8\xB1\xD8\xA7";
+    EXPECT_GT(Make(arabic, {400, 200}, bold)->MeasureLineWidth(arabic, 40), Make(arabic)->MeasureLineWidth(arabic, 40));
     EXPECT_TRUE(Draw(Make(" \n  ")).empty());
 }
 
@@ -563,3 +573,75 @@ TEST_F(TextTest, ScreenshotOfSamples) {
 }
 
 }  // namespace
+
+TEST_F(TextTest, RichTextTagsStyleWhatTheyCoverAndUnknownTagsAreDrawn) {
+    // Widths of one glyph in each style, against the plain one.
+    auto widthOf = [&](const std::string& s) { return Bounds(Draw(Make(s))).width(); };
+    const float plain = widthOf("WWW");
+    EXPECT_GT(widthOf("<b>WWW</b>"), plain);
+    EXPECT_FLOAT_EQ(widthOf("<b>WWW</b>"), widthOf("<b>WWW"));       // never closed: to the end
+    EXPECT_FLOAT_EQ(widthOf("W</b>WW"), plain);                       // closing with nothing open
+    EXPECT_NEAR(widthOf("<size=80>WWW</size>"), plain * 2, plain * 0.1f);
+    EXPECT_EQ(Draw(Make("<i>W</i><b>W</b>W")).size(), 3u);
+    // Overlapping tags each end their own kind.
+    EXPECT_FLOAT_EQ(widthOf("<b>W<i>W</b>W</i>"), widthOf("<b>W</b><b><i>W</i></b><i>W</i>"));
+
+    const struct {
+        const char* text;
+        Color colour;
+    } colours[] = {{"<color=#ff0000>W</color>", {1, 0, 0, 1}},
+                   {"<color=#00ff0080>W</color>", {0, 1, 0, 128.f / 255}},
+                   {"<color=blue>W</color>", {0, 0, 1, 1}},
+                   {"<color=red><color=lime>W</color></color>", {0, 1, 0, 1}}};
+    for (const auto& c : colours) {
+        const auto quads = Draw(Make(c.text));
+        ASSERT_EQ(quads.size(), 1u) << c.text;
+        EXPECT_NEAR(quads[0].color.r, c.colour.r, 1e-3f) << c.text;
+        EXPECT_NEAR(quads[0].color.g, c.colour.g, 1e-3f) << c.text;
+        EXPECT_NEAR(quads[0].color.a, c.colour.a, 1e-3f) << c.text;
+    }
+    // Not a tag this element knows: drawn as written.
+    for (const char* literal : {"<u>W</u>", "<color=#12>W", "<size=x>W", "a < b > c", "<b"})
+        EXPECT_EQ(Draw(Make(literal)).size(), size_t(std::count_if(literal, literal + std::strlen(literal),
+                                                                  [](char ch) { return ch != ' '; })))
+            << literal;
+    Text* off = Make("<b>W</b>");
+    off->richText = false;
+    EXPECT_EQ(Draw(off).size(), 8u);
+}
+
+TEST_F(TextTest, ThaiMarksStackOnTheirLetterAsTheFontPlacesThem) {
+    FontPtr thai = Font::Load("Fonts/NotoSansThai-Regular");
+    ASSERT_TRUE(thai);
+    // "ที่" is tho thahan, sara ii above it and mai ek above that: the tone mark makes the ink
+    // taller than "ที" alone, and the letter with its marks is one picture on one pen step.
+    const std::string withTone = "\xE0\xB8\x97\xE0\xB8\xB5\xE0\xB9\x88", vowelOnly = "\xE0\xB8\x97\xE0\xB8\xB5";
+    const auto toned = Draw(Make(withTone, {400, 200}, thai)), plain = Draw(Make(vowelOnly, {400, 200}, thai));
+    ASSERT_EQ(toned.size(), 1u);
+    ASSERT_EQ(plain.size(), 1u);
+    const Box t = Bounds(toned), p = Bounds(plain);
+    const float unit = RectOnScreen(Make("", {400, 200})).width() / 400;  // screen pixels per unit
+    EXPECT_GT(p.minY - t.minY, 4 * unit) << "the tone mark stands above the vowel";
+    EXPECT_NEAR(t.maxY, p.maxY, 1) << "same baseline";
+    EXPECT_NEAR(t.minX, p.minX, 1);
+    // Words of them still wrap between words, never inside a cluster.
+    Text* line = Make(withTone + " " + withTone + " " + withTone, {60, 400}, thai);
+    EXPECT_EQ(Draw(line).size(), 3u);
+}
+
+TEST_F(TextTest, MeasuresALineAsItLaysItOutAndKeepsGivenLines) {
+    for (const char* s : {"AVAVA Ta", "Privacy policy", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D abc", "<b>Bold</b> text"}) {
+        Text* t = Make(s, {2000, 200});
+        t->alignment = TextAnchor::MiddleLeft;
+        const auto quads = Draw(t);
+        const float measured = t->MeasureLineWidth(s, t->fontSize);
+        // The last glyph's right edge is within its own side bearing of the measured advance.
+        const Box rect = RectOnScreen(t);
+        EXPECT_NEAR(Bounds(quads).maxX - rect.minX, measured * rect.width() / 2000, 6) << s;
+    }
+    Text* t = Make("nnn nnn nnn nnn nnn nnn", {150, 400});
+    const int wrapped = CountLines(Draw(t));
+    EXPECT_GT(wrapped, 1);
+    t->keepLines = true;
+    EXPECT_EQ(CountLines(Draw(t)), 1);
+}
