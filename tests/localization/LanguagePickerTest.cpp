@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "frame/Constants.h"
 #include "frame/WindowManager.h"
+#include "parents/ParentalControl.h"
 #include "localization/FlagCubeController.h"
 #include "localization/FlipLayout.h"
 #include "localization/LanguagesController.h"
@@ -120,6 +121,10 @@ TEST_F(LanguagePickerTest, TwoQuickTapsOpenOnePickerWithACubePerCountryInOrder) 
 TEST_F(LanguagePickerTest, TheBackKeyClosesThePickerAndNotTheScreenUnderneath) {
     Home();
     ASSERT_TRUE(Open());
+    // Nothing underneath answers while the picker is up.
+    ASSERT_TRUE(h.Tap("HomeOverlay/TopLeft/ForParentsButton"));
+    h.Frames(2);
+    EXPECT_FALSE(WindowManager::instance->parentalControl->IsShowing());
     // Canada has two languages: its list, with the current one marked and the back button.
     ASSERT_TRUE(TapCube("flag_ca"));
     std::vector<FlagCubeController*> cubes = Cubes();
