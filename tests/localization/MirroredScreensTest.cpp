@@ -6,6 +6,9 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/Script.h"
 #include "frame/Constants.h"
+#include "engine/ui/Text.h"
+#include "localization/LocalizationManager.h"
+#include "localization/RTLUtils.h"
 #include "localization/SystemLanguage.h"
 
 using namespace MeboCore;
@@ -63,6 +66,24 @@ TEST(MirroredScreens, TheEndSceneAndTheThemeSelectionKeepTheirBackgroundsTurnedO
     EXPECT_LT(h.Find("Canvas/Screen/Background")->transform.localScale.x, 0.f);
     EXPECT_GT(X(h, "Canvas/Screen/BackButton"), 2340 / 2.f) << "back is at the right";
     EXPECT_LT(h.Find("Canvas/Screen/BackButton/Icon")->transform.localScale.x, 0.f) << "its arrow points right";
+}
+
+// The game's own leave question (where no native box can be shown) in Hebrew: its texts in the
+// order the element draws right-to-left script, its answers swapped.
+TEST(MirroredScreens, TheLeaveQuestionReadsRightToLeftWithItsAnswersSwapped) {
+    engine::Harness h;
+    Hebrew();
+    ASSERT_TRUE(h.LoadScene("Home"));
+    h.RunSeconds(1.5);
+    h.Back();
+    ASSERT_TRUE(h.RunUntil([&] { return h.Find("WindowManager/Message/Panel/No") != nullptr; }, 2));
+    h.RunSeconds(0.6);
+    const std::string title = LocalizationManager::instance->GetLocalizedSentence("android_dialog_title").sentence;
+    auto* shown = h.Get<engine::Text>("WindowManager/Message/Panel/Header/Title");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->text, title) << "not drawn in stored order";
+    EXPECT_EQ(shown->text, RTLUtils::GetRTLText(title));
+    EXPECT_GT(X(h, "WindowManager/Message/Panel/No"), X(h, "WindowManager/Message/Panel/GotIt")) << "no on the right";
 }
 
 }  // namespace
