@@ -68,6 +68,10 @@ TEST_F(LanguagePickerTest, TwoQuickTapsOpenOnePickerWithACubePerCountryInOrder) 
     soon.languageKey = "localizedText_xx";
     countries.Set({"Soonland", "flag_vn", {"S1"}}, {{soon, soon}});
 
+    const engine::Image* flag = h.Get<engine::Image>(std::string(kButton) + "/Icon");
+    ASSERT_TRUE(flag && flag->sprite);
+    EXPECT_EQ(flag->sprite->name, "flag_ca") << "the button shows the current country's flag";
+
     ASSERT_TRUE(h.Tap(kButton));
     ASSERT_TRUE(h.Tap(kButton));
     ASSERT_TRUE(h.RunUntil(PickerUp, 2));
