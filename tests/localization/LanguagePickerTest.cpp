@@ -1,7 +1,9 @@
 // The language picker in the running game, driven by taps and the back key from the home screen.
 #include <gtest/gtest.h>
 
+#include "engine/core/Assets.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
 #include "engine/io/Prefs.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/Script.h"
@@ -217,6 +219,43 @@ TEST_F(LanguagePickerTest, TheGateThatOutlivesTheReloadFollowsTheNewLanguage) {
     EXPECT_FALSE(gateLayout->flipped());
     EXPECT_EQ(gateTitle->text, english);
     EXPECT_EQ(h.Get<engine::Button>("WindowManager/ParentalControl/Window/CloseButton")->transform().anchorMin.x, 1.f);
+}
+
+// A language's name picture is shown at its own size, scaled down to 180 wide when that is less
+// than 0.8 of it; a missing picture falls back to English's name. Test pictures are 300 and 200
+// wide; the game's are 420.
+TEST_F(LanguagePickerTest, ANamePictureIsFittedTo180WideOnlyWhenThatShrinksItBelow08) {
+    engine::Assets::AddSearchRoot(CUPCAKE_SOURCE_DIR "/tests/assets");
+    Home();
+    engine::Template cubeTemplate = engine::Template::Load("MeboCore/Prefabs/FlagCube");
+    ASSERT_TRUE(cubeTemplate);
+    struct Case {
+        const char* picture;
+        float scale;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"test_name_w300", 0.6f, "test_name_w300"},
+        {"test_name_w200", 1.f, "test_name_w200"},  // 0.9 is not below 0.8: the template's scale stays
+        {"lang_fr_text", 180.f / 420.f, "lang_fr_text"},
+        {"no_such_picture", 180.f / 420.f, "lang_en_text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        engine::Object* made = engine::Object::Instantiate(*cubeTemplate.root());
+        auto* cube = made->GetComponent<FlagCubeController>();
+        SupportedLanguage language;
+        language.textAssetName = c.picture;
+        cube->Sync({"Testland", "flag_fr", {}}, {language});
+        ASSERT_TRUE(cube->text->sprite);
+        EXPECT_EQ(cube->text->sprite->name, c.shown);
+        EXPECT_NEAR(cube->text->transform().localScale.x, c.scale, 1e-3f);
+        EXPECT_TRUE(cube->available());
+        EXPECT_FALSE(cube->soon->activeSelf());
+        EXPECT_EQ(cube->text->material, engine::Material::None);
+        engine::Object::Destroy(made);
+    }
+    engine::Assets::ClearSearchRoots();
 }
 
 }  // namespace
