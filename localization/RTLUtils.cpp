@@ -255,6 +255,20 @@ CharType TagDirection(int index, const RTLUtils::ClusterLine& line) {
 
 bool HasRtl(std::u32string_view text) { return std::any_of(text.begin(), text.end(), IsStrongRtl); }
 
+// A text that shrinks to fit is wrapped at the largest size of its range at which the wrapped
+// lines fit the rectangle, the size its own fitting then settles on; at the smallest when
+// none does.
+std::string BestFitLines(const std::string& text, const engine::Text& element, int fixedLineSize) {
+    const int lo = std::max(1, std::min(element.resizeTextMinSize, element.resizeTextMaxSize));
+    const int hi = std::max(1, std::max(element.resizeTextMinSize, element.resizeTextMaxSize));
+    std::string lines;
+    for (int size = hi; size >= lo; --size) {
+        lines = RTLUtils::MakeLines(text, const_cast<engine::Text*>(&element), fixedLineSize, float(size));
+        if (element.FitsUnwrapped(lines, size)) break;
+    }
+    return lines;
+}
+
 bool CurrentLanguageIsRtl() {
     const LocalizationManager* manager = LocalizationManager::instance;
     return manager && manager->currentLanguage.isRTL;
@@ -378,8 +392,10 @@ std::string RTLUtils::GetRTLText(const std::string& input, const RTLData& rtlDat
     if (element) {
         if (rtlData.align) FixAlignment(element, ltrAnchor);
         if (rtlData.lines) {
-            const bool bestFitLtr = textElement && textElement->resizeTextForBestFit && !CurrentLanguageIsRtl();
-            if (!bestFitLtr)
+            const bool bestFit = textElement && textElement->resizeTextForBestFit;
+            if (bestFit && rtlData.fixedFontSize <= 0 && CurrentLanguageIsRtl())
+                text = ToCodePoints(BestFitLines(ToUtf8(text), *textElement, rtlData.fixedLineSize));
+            else if (!bestFit || CurrentLanguageIsRtl())
                 text = ToCodePoints(MakeLines(ToUtf8(text), element, rtlData.fixedLineSize, rtlData.fixedFontSize));
         } else if (rtlData.removeLines) {
             std::replace(text.begin(), text.end(), U'\n', U' ');

@@ -595,6 +595,14 @@ float Text::MeasureLineWidth(std::string_view line, int size) const {
     return run.width * run.unitsPerPixel;
 }
 
+bool Text::FitsUnwrapped(std::string_view lines, int size) const {
+    if (!font || size <= 0) return false;
+    const Canvas* canvas = object() ? object()->GetComponentInParent<Canvas>() : nullptr;
+    const float scale = object() ? ScreenScale(transform().WorldMatrix(), canvas) : 1;
+    const Run run = LayOutAtSize(DecodeUtf8(lines), *font, fontStyle, size, scale, 0, false, lineSpacing, richText);
+    return run.primary && Fits(run, transform().rect());
+}
+
 bool Text::GetCharacterAdvance(char32_t c, int size, float& advance) const {
     if (!font || size <= 0) return false;
     const Canvas* canvas = object() ? object()->GetComponentInParent<Canvas>() : nullptr;

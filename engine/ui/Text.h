@@ -73,6 +73,8 @@ public:
     // drawing lays it out: the same advances, kerning and fallback glyphs, trailing spaces
     // left out. 0 without a font.
     float MeasureLineWidth(std::string_view line, int size) const;
+    // Whether `text`, its lines drawn as given (no wrapping), fits the rectangle at `size`.
+    bool FitsUnwrapped(std::string_view text, int size) const;
     // The code points of UTF-8 text; malformed bytes are dropped.
     static std::u32string DecodeUtf8(std::string_view utf8);
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Bidi.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationManager.h"
 #include "localization/RTLUtils.h"
 
 using namespace MeboCore;
@@ -332,4 +333,33 @@ TEST_F(RTLUtilsElementTest, LineOptionsAndAlignment) {
     RTLUtils::SetRTLText("שלום", align, t);
     EXPECT_EQ(t->alignment, A::MiddleRight);
     EXPECT_EQ(t->text, "םולש");
+}
+
+// A heading that shrinks to fit is wrapped at the size it will be drawn at: in a right-to-left
+// language the lines are the utility's, and they must fit as they are.
+TEST_F(RTLUtilsElementTest, ShrinkToFitTextIsWrappedAtTheSizeThatFits) {
+    LocalizationManager* manager = LocalizationManager::instance;
+    ASSERT_NE(manager, nullptr);
+    const SupportedLanguage language = manager->currentLanguage;
+    const std::string title = GameTexts("localizedText_ar").at("parental_gate_title");
+    for (bool rtlLanguage : {true, false}) {
+        manager->currentLanguage.isRTL = rtlLanguage;
+        engine::Text* t = Make(620, "Fonts/NotoSans-Bold", 52);
+        t->transform().sizeDelta = {620, 84};
+        t->resizeTextForBestFit = true;
+        t->resizeTextMinSize = 28;
+        t->resizeTextMaxSize = 52;
+        const std::string visual = RTLUtils::GetRTLText(title, {}, t);
+        EXPECT_TRUE(t->keepLines);
+        if (!rtlLanguage) {
+            EXPECT_EQ(visual, RTLUtils::GetRTLText(title));  // not wrapped by the utility
+            continue;
+        }
+        int fitting = 0;
+        for (int size = 52; size >= 28 && !fitting; --size)
+            if (t->FitsUnwrapped(visual, size)) fitting = size;
+        EXPECT_GE(fitting, 40) << visual;
+        EXPECT_EQ(visual.find('\n'), std::string::npos) << "one line at a readable size: " << visual;
+    }
+    manager->currentLanguage = language;
 }
