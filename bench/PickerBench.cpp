@@ -62,7 +62,8 @@ Picker PickerFrames(Session& s) {
     s.Frames(60);  // the pop-in and fades are over
     p.ms = s.MsPerFrame([&](int) { s.Frames(1); });
     engine::SceneManager::UnloadSceneAsync(MeboCore::LanguagesController::kSceneName);
-    for (int i = 0; MeboCore::LanguagesButton::PickerOpen() && i < 120; ++i) s.Frames(1);
+    for (int i = 0; engine::SceneManager::GetSceneByName(MeboCore::LanguagesController::kSceneName) && i < 120; ++i)
+        s.Frames(1);
     return p;
 }
 

@@ -9,7 +9,7 @@
 namespace MeboCore {
 ENGINE_REGISTER_COMPONENT(LanguagesButton);
 
-bool LanguagesButton::PickerOpen() {
+bool LanguagesButton::PickerOpen() const {
     if (opening_ && !opening_->isDone()) return true;
     return engine::SceneManager::GetSceneByName(LanguagesController::kSceneName) != nullptr;
 }

@@ -18,14 +18,14 @@ public:
         v("flag", flag);
     }
     void OnClick() override;
-    // Whether the picker is loading or open.
-    static bool PickerOpen();
+    // Whether the picker is open, or loading from a tap on this button.
+    bool PickerOpen() const;
 
 protected:
     void Start() override;
 
 private:
-    static inline std::shared_ptr<engine::AsyncOperation> opening_;
+    std::shared_ptr<engine::AsyncOperation> opening_;
 };
 
 }  // namespace MeboCore
