@@ -52,7 +52,8 @@ void ExpandBgBySizeDelta::Apply() {
     bool alongX = false;
     float grown = 0;
     if (!image || !Cover(*image, alongX, grown)) return;
-    transform().localScale = {1, 1, 1};
+    // A background turned over (a right-to-left layout) stays turned over.
+    transform().localScale = {transform().localScale.x < 0 ? -1.f : 1.f, 1, 1};
 }
 
 void ExpandBgByScale::Start() {
@@ -73,5 +74,6 @@ void ExpandBgByScale::Apply() {
     image->SetNativeSize();
     const float native = alongX ? t.size().x : t.size().y;
     if (native <= 0) return;
-    t.localScale = {grown / native, grown / native, 1};
+    const float k = grown / native;
+    t.localScale = {t.localScale.x < 0 ? -k : k, k, 1};  // a turned-over background stays so
 }

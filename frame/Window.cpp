@@ -2,6 +2,7 @@
 
 #include "frame/SettingsManager.h"
 #include "frame/WindowManager.h"
+#include "localization/RTLUtils.h"
 #include "sound/SoundManager.h"
 
 namespace MeboCore {
@@ -41,16 +42,27 @@ void Message::Awake() {
     if (noButton) noButton->SetActive(false);
 }
 
+namespace {
+// Texts come in reading order; right-to-left ones are turned into the order the element draws.
+// Only the message itself is wrapped into lines: titles and button labels are one line each.
+void Show(const engine::Ref<engine::Text>& element, const std::string& value, bool wrap) {
+    if (!element) return;
+    RTLData options;
+    options.lines = wrap;
+    element->text = RTLUtils::GetRTLText(value, options, engine::Ref<engine::Graphic>(element.get()));
+}
+}  // namespace
+
 void Message::SetMessage(const std::string& titleText, const std::string& messageText, const std::string& button) {
-    if (title) title->text = titleText;
-    if (text) text->text = messageText;
-    if (buttonText) buttonText->text = button;
+    Show(title, titleText, false);
+    Show(text, messageText, true);
+    Show(buttonText, button, false);
 }
 
 void Message::SetQuestion(const std::string& titleText, const std::string& messageText, const std::string& yes,
                           const std::string& no, std::function<void()> onYes) {
     SetMessage(titleText, messageText, yes);
-    if (noButtonText) noButtonText->text = no;
+    Show(noButtonText, no, false);
     if (noButton) noButton->SetActive(true);
     onYes_ = std::move(onYes);
 }

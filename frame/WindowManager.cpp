@@ -1,6 +1,7 @@
 #include "frame/WindowManager.h"
 
 #include "engine/core/Assets.h"
+#include "localization/RTLUtils.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/io/Resources.h"
@@ -119,7 +120,9 @@ void WindowManager::OpenNotification(const std::string& massage) {
     if (!notification) return;
     if (notification->activeSelf()) notification->SetActive(false);
     notification->SetActive(true);
-    if (auto* n = notification->GetComponent<MeboNotification>(); n && n->massage) n->massage->text = massage;
+    // In reading order; a right-to-left text is turned into the order the element draws.
+    if (auto* n = notification->GetComponent<MeboNotification>(); n && n->massage)
+        n->massage->text = RTLUtils::GetRTLText(massage, {}, engine::Ref<engine::Graphic>(n->massage.get()));
 }
 
 void WindowManager::ShowAndroidDialog() {

@@ -25,5 +25,16 @@ void LocalizedText::ChangeText(const std::string& txt, MeboCore::FontType reques
         fontType = requestFontType;
         if (auto* manager = MeboCore::LocalizationManager::instance) manager->ChangeFont(text.get(), requestFontType);
     }
+    const engine::Ref<engine::Graphic> element(text.get());
+    if (!ignoreRTL) {
+        text->text = MeboCore::RTLUtils::GetRTLText(txt, rtlData, element);
+        return;
+    }
     text->text = txt;
+    if (rtlData.align) {
+        const auto* manager = MeboCore::LocalizationManager::instance;
+        const int32_t language = manager ? manager->currentLanguage.systemLanguage : int32_t(MeboCore::SystemLanguage::English);
+        const bool ltr = language != int32_t(MeboCore::SystemLanguage::Hebrew) && language != int32_t(MeboCore::SystemLanguage::Arabic);
+        MeboCore::RTLUtils::Aligned(ltr, element);
+    }
 }

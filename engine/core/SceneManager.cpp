@@ -33,6 +33,7 @@ struct Request {
 };
 
 std::vector<std::string> g_buildList;
+std::vector<std::string> g_byNameOnly;  // scenes with a file but no place in the build order
 std::vector<std::unique_ptr<Scene>> g_scenes;
 std::unordered_map<const Scene*, uint64_t> g_loadOf;  // the load that made each loaded scene
 Scene* g_active = nullptr;
@@ -66,6 +67,7 @@ bool Resolve(const SceneId& id, std::string& name, int& index) {
     }
     name = std::get<std::string>(id);
     index = SceneManager::BuildIndexOf(name);
+    if (index < 0 && SceneManager::IsLoadableByName(name)) return true;
     if (index < 0) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the build list");
         return false;
@@ -186,7 +188,17 @@ bool SceneManager::LoadBuildList() {
             Log::Error("A scene name in the build list should be a text but is " + DescribeJson(n));
     }
     SetBuildList(std::move(names));
+    std::vector<std::string> byName;
+    if (data.contains("byNameOnly") && data["byNameOnly"].is_array())
+        for (const Json& n : data["byNameOnly"])
+            if (n.is_string()) byName.push_back(n.get<std::string>());
+    SetByNameOnly(std::move(byName));
     return true;
+}
+
+void SceneManager::SetByNameOnly(std::vector<std::string> names) { g_byNameOnly = std::move(names); }
+bool SceneManager::IsLoadableByName(const std::string& name) {
+    return BuildIndexOf(name) >= 0 || std::find(g_byNameOnly.begin(), g_byNameOnly.end(), name) != g_byNameOnly.end();
 }
 
 void SceneManager::SetBuildList(std::vector<std::string> names) { g_buildList = std::move(names); }

@@ -59,6 +59,10 @@ public:
     static int sceneCountInBuildSettings();
     static std::string NameOfBuildIndex(int index);  // "" when out of range
     static int BuildIndexOf(const std::string& name);  // -1 when absent
+    // Scenes loaded by name only (the build list's "byNameOnly"), typically additively over
+    // another: they have build index -1, so no move by build index ever lands on them.
+    static void SetByNameOnly(std::vector<std::string> names);
+    static bool IsLoadableByName(const std::string& name);  // in the build list or by name only
 
     static Scene* GetActiveScene();
     static bool SetActiveScene(Scene* scene);
@@ -69,7 +73,7 @@ public:
     static Scene* PersistentScene();
 
     // Replaces (Single) or adds to (Additive) the loaded scenes at the start of the next frame.
-    // Returns false, with a log line, when the scene is not in the build list.
+    // Returns false, with a log line, when the scene is neither in the build list nor by name only.
     static bool LoadScene(const SceneId& scene, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads in the background; null, with a log line, when the scene is not in the build list.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const SceneId& scene,

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -78,6 +79,63 @@ std::shared_ptr<Texture> Texture::FromPicture(const RgbaPicture& picture, std::s
     auto texture = FromSurface(surface, std::move(name));
     SDL_FreeSurface(surface);
     return texture;
+}
+
+namespace {
+// Greyscale by luminance, pulled towards a light grey so that the picture reads as faded.
+void FadeToGrey(SDL_Surface* s) {
+    auto* px = static_cast<Uint8*>(s->pixels);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            Uint8* p = px + y * s->pitch + x * 4;
+            const float lum = 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
+            const Uint8 g = Uint8(std::clamp(70.f + lum * 0.62f, 0.f, 255.f));
+            p[0] = p[1] = p[2] = g;
+        }
+}
+}  // namespace
+
+const Texture* Texture::Greyscale() const {
+    if (greyscale_) return greyscale_.get();
+    Renderer* r = Renderer::Current();
+    if (greyscaleFailed_ || !texture_ || !r || !Renderer::OnFrameThread()) return this;
+    greyscaleFailed_ = true;  // until it is made, so a device without render targets tries once
+    SDL_Renderer* device = r->device();
+    SDL_Texture* target = SDL_CreateTexture(device, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = target && surface;
+    if (ok) {
+        // Geometry queued for the screen goes out first, to the screen.
+        r->Flush();
+        SDL_Texture* previous = SDL_GetRenderTarget(device);
+        Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureColorMod(texture_, &cr, &cg, &cb);
+        SDL_GetTextureAlphaMod(texture_, &ca);
+        SDL_GetTextureBlendMode(texture_, &blend);
+        SDL_SetTextureColorMod(texture_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture_, 255);
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        ok = SDL_SetRenderTarget(device, target) == 0 && SDL_RenderCopy(device, texture_, nullptr, nullptr) == 0 &&
+             SDL_RenderReadPixels(device, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+        SDL_SetRenderTarget(device, previous);
+        SDL_SetTextureColorMod(texture_, cr, cg, cb);
+        SDL_SetTextureAlphaMod(texture_, ca);
+        SDL_SetTextureBlendMode(texture_, blend);
+    }
+    if (ok) {
+        FadeToGrey(surface);
+        SDL_Texture* grey = SDL_CreateTextureFromSurface(device, surface);
+        if ((ok = grey != nullptr)) {
+            SDL_SetTextureBlendMode(grey, SDL_BLENDMODE_BLEND);
+            greyscale_ = std::make_unique<Texture>(grey, width_, height_, name_ + "#grey");
+            greyscaleFailed_ = false;
+        }
+    }
+    if (!ok) Log::Warning("No greyscale copy of [" + name_ + "]: " + SDL_GetError() + "; it is drawn in colour");
+    if (target) SDL_DestroyTexture(target);
+    if (surface) SDL_FreeSurface(surface);
+    return greyscale_ ? greyscale_.get() : this;
 }
 
 void FieldIO<SpritePtr>::Read(const Json& j, SpritePtr& value, LoadContext& context) {

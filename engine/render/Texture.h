@@ -28,6 +28,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& name() const { return name_; }
+    // The same picture in greyscale with softened contrast (the "not available" look), made
+    // from the device's copy on first use and kept with this texture; this texture itself when
+    // it cannot be made. Frame thread only.
+    const Texture* Greyscale() const;
     // Makes a texture from decoded pixels (the surface is not taken over). Null when there is no device.
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
     // Decodes an encoded picture (PNG, JPEG, SVG...) held in memory. Null, logged, when it is not one.
@@ -41,6 +45,8 @@ private:
     SDL_Texture* texture_;
     int width_, height_;
     std::string name_;
+    mutable std::unique_ptr<Texture> greyscale_;
+    mutable bool greyscaleFailed_ = false;
 };
 
 struct Border {

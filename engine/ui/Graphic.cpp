@@ -37,6 +37,19 @@ bool Graphic::HitLastFrame(Vec2 p) const {
     return neg != pos;
 }
 
+void FieldIO<Material>::Read(const Json& j, Material& value, LoadContext& context) {
+    value = Material::None;
+    if (j.is_null()) return;
+    if (!j.is_string()) return fields::ReportBadField(context, "a material name (\"Inactive\") or null", j);
+    const std::string name = j.get<std::string>();
+    if (name == "Inactive") value = Material::Inactive;
+    else if (!name.empty() && name != "None") fields::ReportBadField(context, "a material name (\"Inactive\") or null", j);
+}
+
+void FieldIO<Material>::Write(Json& out, const Material& value) {
+    out = value == Material::Inactive ? Json("Inactive") : Json(nullptr);
+}
+
 void Image::SetNativeSize() {
     if (!sprite) return;
     const float unitsPerPixel = 100.f / sprite->pixelsPerUnit;
@@ -57,6 +70,11 @@ void Image::Emit(DrawList& list) const {
     Rect r = transform().rect();
     const Affine m = transform().WorldMatrix();
     const Texture* tex = sprite->texture.get();
+    Color tint = color;
+    if (material == Material::Inactive) {
+        tex = tex->Greyscale();
+        tint = {color.r * 0.85f, color.g * 0.85f, color.b * 0.88f, color.a * 0.9f};
+    }
     // uv0 = bottom-left in texture space
     const Vec2 uv0{sprite->rect.x / tex->width(), (sprite->rect.y + sprite->rect.height) / tex->height()};
     const Vec2 uv1{(sprite->rect.x + sprite->rect.width) / tex->width(), sprite->rect.y / tex->height()};
@@ -75,7 +93,7 @@ void Image::Emit(DrawList& list) const {
     auto quad = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
         const Vec2 c[4] = {m.Apply({x0, y0}), m.Apply({x0, y1}), m.Apply({x1, y1}), m.Apply({x1, y0})};
         const Vec2 uv[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
-        list.Add(tex, c, uv, color);
+        list.Add(tex, c, uv, tint);
     };
     const Border b = sprite->border;
     if (type != ImageType::Sliced || b == Border{}) {

@@ -58,6 +58,18 @@ private:
 
 enum class ImageType { Simple = 0, Sliced = 1 };
 
+// How an image's picture is drawn. None: as it is. Inactive: greyscale, faded and dimmed, for
+// something that cannot be chosen yet. Named in templates ("material": "Inactive"; null or ""
+// for none).
+enum class Material { None = 0, Inactive = 1 };
+
+template <>
+struct FieldIO<Material> {
+    static void Read(const Json& j, Material& value, LoadContext& context);
+    static void Remap(Material&, CloneContext&) {}
+    static void Write(Json& out, const Material& value);
+};
+
 // An image draws its sprite, tinted by its colour. Without a sprite (one not set yet, or one
 // that failed to load) it draws nothing, unless `plainRect` asks for a rectangle of its colour;
 // either way its rectangle still catches pointers when it is a raycast target, so a sprite-less
@@ -70,6 +82,7 @@ public:
     bool preserveAspect = false;
     bool fillCenter = true;
     bool plainRect = false;  // without a sprite, draw the rectangle in `color`
+    Material material = Material::None;
     template <class V>
     void Fields(V& v) {
         Graphic::Fields(v);
@@ -78,6 +91,7 @@ public:
         v("preserveAspect", preserveAspect);
         v("fillCenter", fillCenter);
         v("plainRect", plainRect);
+        v("material", material);
     }
     // Makes the rectangle the sprite's own size (in canvas units).
     void SetNativeSize();

@@ -57,10 +57,14 @@ def dot(k):
 
 SCREEN = {
     "name": "Screen", "rect": {"stretch": True},
+    # In a right-to-left language the back button goes to the other corner, its arrow turned
+    # over, and the kitchen behind mirrors; the row keeps its order, which its dots follow.
+    "components": [{"type": "FlipLayout"}],
     "children": [
         {"name": "Background", "rect": {},
          "components": [{"type": "Image", "sprite": "Art/Home/background", "color": "#f4e6f8", "raycastTarget": False},
-                        {"type": "ExpandBgBySizeDelta"}]},
+                        {"type": "ExpandBgBySizeDelta"},
+                        {"type": "FlipParams", "param": {"mirror": True}}]},
         {"name": "Title", "rect": rect((0, -200), (900, 220), anchor=(0.5, 1)),
          "components": [{"type": "Image", "sprite": ART + "select_title", "raycastTarget": False},
                         {"type": "TallScreenScaler"}]},
@@ -106,9 +110,11 @@ SCREEN = {
              {"type": "Button", "transition": 2,
               "spriteState": {"pressedSprite": "MeboCore/Art/UI/button_round_small_pressed"},
               "onClickTarget": "#SelectThemeManager", "onClickOperation": "OnBackButtonClick"},
-             {"type": "ClickSound", "clipName": "ButtonClick"}],
+             {"type": "ClickSound", "clipName": "ButtonClick"},
+             {"type": "FlipLayout"}],
          "children": [{"name": "Icon", "rect": rect(size=(96, 96)),
-                       "components": [{"type": "Image", "sprite": "MeboCore/Art/UI/icon_back", "raycastTarget": False}]}]},
+                       "components": [{"type": "Image", "sprite": "MeboCore/Art/UI/icon_back", "raycastTarget": False},
+                                      {"type": "FlipParams", "param": {"mirror": True}}]}]},
         # Swallows every touch while the entry glide runs and once a theme is chosen.
         {"name": "ClickBlocker", "rect": {"stretch": True}, "active": False,
          "components": [{"type": "Image", "color": [1, 1, 1, 0]}]},

@@ -86,4 +86,23 @@ TEST_F(SceneManagerTest, UnknownScenesAreLoggedAndNothingChanges) {
     EXPECT_EQ(SceneManager::GetActiveScene()->name, "TestA");
 }
 
+// A scene listed by name only loads by name, over another, with no build index; moves by build
+// index never reach it, and a name on neither list is still refused.
+TEST_F(SceneManagerTest, ASceneByNameOnlyLoadsOverAnotherWithoutABuildIndex) {
+    SceneManager::SetByNameOnly({"LocalizationBlank"});
+    ASSERT_TRUE(h.LoadScene("TestA"));
+    auto op = SceneManager::LoadSceneAsync("LocalizationBlank", LoadSceneMode::Additive);
+    ASSERT_NE(op, nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return op->isDone(); }));
+    Scene* over = SceneManager::GetSceneByName("LocalizationBlank");
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->buildIndex, -1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "TestA") << "the scene underneath stays active";
+    EXPECT_EQ(SceneManager::BuildIndexOf("LocalizationBlank"), -1);
+    for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i)
+        EXPECT_NE(SceneManager::NameOfBuildIndex(i), "LocalizationBlank");
+    EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere", LoadSceneMode::Additive), nullptr);
+    SceneManager::SetByNameOnly({});
+}
+
 }  // namespace

@@ -59,4 +59,44 @@ TEST(ImageTest, WithoutASpriteNothingIsDrawnUnlessAskedButTheRectangleStillTakes
     }
 }
 
+// The Inactive material draws the picture grey and dimmed: a red half and a blue half both turn
+// to greys, red lighter than blue as luminance has it, and nothing of either hue is left. Set
+// back to none, the same image draws in colour again. Templates name it.
+TEST(ImageTest, TheInactiveMaterialDrawsGreyAndNoneDrawsTheColoursAgain) {
+    Harness h;
+    UseTestScenes();
+    ASSERT_TRUE(h.LoadScene("CanvasNoChild"));
+    Object* canvas = Object::Create("Images");
+    canvas->transform.isRect = true;
+    canvas->AddComponent<Canvas>()->sortingOrder = 40;
+    Object* o = Object::Create("Image", canvas);
+    o->transform.isRect = true;
+    o->transform.sizeDelta = {200, 200};
+    auto* image = o->AddComponent<Image>();
+    image->sprite = HalvesSprite(20, 20, kRed, kBlue);
+    image->material = Material::Inactive;
+    Picture pic = Shoot(h);
+    ASSERT_TRUE(pic.surface);
+    const Color left = pic.At(180, 512), right = pic.At(290, 512);
+    for (const Color& c : {left, right}) {
+        EXPECT_NEAR(c.r, c.g, 0.02f);
+        EXPECT_NEAR(c.g, c.b, 0.05f);
+        EXPECT_LT(c.r, 0.8f) << "dimmed against the white screen";
+    }
+    EXPECT_GT(left.r, right.r) << "red is the lighter grey";
+    image->material = Material::None;
+    pic = Shoot(h);
+    EXPECT_TRUE(Looks(pic.At(180, 512), kRed));
+    EXPECT_TRUE(Looks(pic.At(290, 512), kBlue));
+
+    LoadContext ctx;
+    Image configured;
+    configured.Configure(Json::parse(R"({"material": "Inactive"})"), ctx);
+    EXPECT_EQ(configured.material, Material::Inactive);
+    configured.Configure(Json::parse(R"({"material": null})"), ctx);
+    EXPECT_EQ(configured.material, Material::None);
+    configured.Configure(Json::parse(R"({"material": "Shiny"})"), ctx);
+    EXPECT_EQ(configured.material, Material::None) << "an unknown name is reported and draws as it is";
+}
+
 }  // namespace

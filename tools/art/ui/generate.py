@@ -456,6 +456,54 @@ def rateus_heart_cupcake():
     return doc
 
 
+# ---------------------------------------------------------------- language picker
+
+
+CUBE_W, CUBE_H = 360, 340
+
+
+def flag_cube():
+    """The tile behind a flag and its language's name: a chunky cream block with a
+    darker side under it, like a toy cube seen from the front."""
+    doc = Document(CUBE_W, CUBE_H)
+    face = doc.linear("face", [(0, WHITE), (0.6, "#fff6e6"), (1, "#ffeccc")])
+    x, y, w, h, r = LINE, LINE, CUBE_W - 2 * LINE, CUBE_H - 2 * LINE - 22, 44
+    doc.add(rect(x, y + 22, w, h, r, fill="#e8c99a", stroke=OUTLINE, stroke_width=LINE))
+    doc.add(rect(x, y, w, h, r, fill=face, stroke=OUTLINE, stroke_width=LINE))
+    doc.add(rect(x + 34, y + 12, w - 68, 12, 6, fill=WHITE, fill_opacity="0.9"))
+    return doc
+
+
+def flag_cube_selected():
+    """The mark of the current choice: a thick green ring hugging the cube's face and
+    a tick badge on its top right corner."""
+    doc = Document(CUBE_W, CUBE_H)
+    x, y, w, h, r = LINE, LINE, CUBE_W - 2 * LINE, CUBE_H - 2 * LINE - 22, 44
+    doc.add(rect(x + 2, y + 2, w - 4, h - 4, r - 2, fill="none", stroke="#3f9e3a", stroke_width=22))
+    doc.add(rect(x + 2, y + 2, w - 4, h - 4, r - 2, fill="none", stroke="#7be060", stroke_width=12))
+    bx, by, br = CUBE_W - 52, 50, 40
+    badge = doc.radial("tick", [(0, "#9af07c"), (1, "#3fb83a")], cx="40%", cy="35%", r="70%")
+    doc.add(circle(bx, by, br, fill=badge, stroke=OUTLINE, stroke_width=ICON_LINE))
+    doc.add(*outlined_stroke([(bx - 18, by + 1), (bx - 5, by + 14), (bx + 19, by - 12)], WHITE, 11, rim=4))
+    return doc
+
+
+def icon_soon():
+    """Coming soon: a sand glass on a lilac badge."""
+    doc = Document(ICON, ICON)
+    badge = doc.radial("soon", [(0, "#d9c8ff"), (1, "#9b7fe6")], cx="40%", cy="35%", r="70%")
+    doc.add(circle(C, C, 54, fill=badge, stroke=OUTLINE, stroke_width=ICON_LINE))
+    glass = [(40, 30), (88, 30), (88, 36), (68, 62), (68, 66), (88, 92), (88, 98), (40, 98),
+             (40, 92), (60, 66), (60, 62), (40, 36)]
+    doc.add(path(rounded_polygon(glass, 4), fill="#fffaf0", stroke=OUTLINE, stroke_width=5,
+                 stroke_linejoin="round"))
+    doc.add(polygon([(50, 40), (78, 40), (64, 58)], fill="#ffc94a"))
+    doc.add(polygon([(64, 74), (80, 92), (48, 92)], fill="#ffc94a"))
+    doc.add(rect(34, 24, 60, 10, 5, fill="#b07a4a", stroke=OUTLINE, stroke_width=5))
+    doc.add(rect(34, 94, 60, 10, 5, fill="#b07a4a", stroke=OUTLINE, stroke_width=5))
+    return doc
+
+
 # ---------------------------------------------------------------- output
 
 
@@ -479,7 +527,9 @@ def pictures():
                        ("gate_wrong", gate_wrong), ("gate_right", gate_right),
                        ("parents_menu_item", parents_menu_item),
                        ("rateus_stars", rateus_stars),
-                       ("rateus_heart_cupcake", rateus_heart_cupcake)):
+                       ("rateus_heart_cupcake", rateus_heart_cupcake),
+                       ("flag_cube", flag_cube), ("flag_cube_selected", flag_cube_selected),
+                       ("icon_soon", icon_soon)):
         out[name] = make()
     out["gate_answer_button_normal"] = gate_answer("normal")
     out["gate_answer_button_pressed"] = gate_answer("pressed")
@@ -507,13 +557,16 @@ def sprites_json(names):
             if name == base or (name.startswith(base + "_")
                                 and name[len(base) + 1:] in LOOKS):
                 sprites[name] = {"border": border}
-    return {"defaults": {"pivot": [0.5, 0.5], "pixelsPerUnit": 100}, "sprites": sprites}
+    # Rasterised at the scale of the windows' canvas, so buttons and panels stay sharp on screen.
+    return {"canvas": {"referenceResolution": [945, 2048], "matchWidthOrHeight": 1},
+            "defaults": {"pivot": [0.5, 0.5], "pixelsPerUnit": 100}, "sprites": sprites}
 
 
 def format_json(data):
     """One sprite per line, so diffs of the file stay readable."""
     rows = [f'    "{name}": {json.dumps(entry)}' for name, entry in data["sprites"].items()]
-    return ('{\n  "defaults": ' + json.dumps(data["defaults"]) + ',\n  "sprites": {\n'
+    return ('{\n  "canvas": ' + json.dumps(data["canvas"]) + ',\n  "defaults": ' + json.dumps(data["defaults"])
+            + ',\n  "sprites": {\n'
             + ",\n".join(rows) + "\n  }\n}\n")
 
 
