@@ -1,4 +1,5 @@
 #include "engine/io/Picture.h"
+#include "engine/io/SurfacePng.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -118,30 +119,7 @@ bool RgbaPicture::EncodePng(std::string& out, std::string& error) const {
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
                                                               width * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_RWops* memory = SDL_AllocRW();
-    bool ok = false;
-    if (surface && memory) {
-        // A growing buffer behind the RWops: SDL_image writes the PNG through it.
-        out.clear();
-        memory->hidden.unknown.data1 = &out;
-        memory->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
-            static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
-            return count;
-        };
-        memory->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
-            return Sint64(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-        };
-        memory->size = [](SDL_RWops* rw) -> Sint64 {
-            return Sint64(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-        };
-        memory->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-        memory->close = [](SDL_RWops*) { return 0; };
-        ok = IMG_SavePNG_RW(surface, memory, 0) == 0;
-        if (!ok) error = IMG_GetError();
-    } else {
-        error = SDL_GetError();
-    }
-    if (memory) SDL_FreeRW(memory);
+    const bool ok = detail::EncodeSurfacePng(surface, out, error);
     if (surface) SDL_FreeSurface(surface);
     return ok;
 }

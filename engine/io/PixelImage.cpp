@@ -1,4 +1,5 @@
 #include "engine/io/PixelImage.h"
+#include "engine/io/SurfacePng.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -21,35 +22,7 @@ bool PixelImage::EncodePng(std::string& out, std::string& error) const {
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgb.data()), width, height, 24,
                                                               width * 3, SDL_PIXELFORMAT_RGB24);
-    SDL_RWops* memory = SDL_AllocRW();
-    bool ok = false;
-    if (surface && memory) {
-        // A growing buffer behind the RWops: SDL_image writes the PNG through it.
-        struct Sink {
-            std::string* bytes;
-        };
-        Sink sink{&out};
-        out.clear();
-        memory->hidden.unknown.data1 = &sink;
-        memory->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
-            auto* s = static_cast<Sink*>(rw->hidden.unknown.data1);
-            s->bytes->append(static_cast<const char*>(data), size * count);
-            return count;
-        };
-        memory->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
-            return Sint64(static_cast<Sink*>(rw->hidden.unknown.data1)->bytes->size());
-        };
-        memory->size = [](SDL_RWops* rw) -> Sint64 {
-            return Sint64(static_cast<Sink*>(rw->hidden.unknown.data1)->bytes->size());
-        };
-        memory->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-        memory->close = [](SDL_RWops*) { return 0; };
-        ok = IMG_SavePNG_RW(surface, memory, 0) == 0;
-        if (!ok) error = IMG_GetError();
-    } else {
-        error = SDL_GetError();
-    }
-    if (memory) SDL_FreeRW(memory);
+    const bool ok = detail::EncodeSurfacePng(surface, out, error);
     if (surface) SDL_FreeSurface(surface);
     return ok;
 }
