@@ -437,6 +437,15 @@ void Text::Emit(DrawList& list) const {
     }
 }
 
+float Text::preferredWidth() const {
+    const int size = resizeTextForBestFit ? std::max(resizeTextMinSize, resizeTextMaxSize) : fontSize;
+    if (!font || text.empty() || size <= 0) return 0;
+    const Canvas* canvas = object() ? object()->GetComponentInParent<Canvas>() : nullptr;
+    const float scale = object() ? ScreenScale(transform().WorldMatrix(), canvas) : 1;
+    const Run run = LayOutAtSize(DecodeUtf8(text), *font, fontStyle, size, scale, 0, false, lineSpacing);
+    return run.width * run.unitsPerPixel;
+}
+
 bool Text::GetCharacterAdvance(char32_t c, int size, float& advance) const {
     if (!font || size <= 0) return false;
     const Canvas* canvas = object() ? object()->GetComponentInParent<Canvas>() : nullptr;
