@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -9,6 +10,7 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(LayoutElement);
 ENGINE_REGISTER_COMPONENT(HorizontalLayoutGroup);
 ENGINE_REGISTER_COMPONENT(VerticalLayoutGroup);
+ENGINE_REGISTER_COMPONENT(GridLayoutGroup);
 ENGINE_REGISTER_COMPONENT(ContentSizeFitter);
 
 namespace {
@@ -31,14 +33,23 @@ T* EnabledComponent(const Object* o) {
 
 }  // namespace
 
-std::vector<LayoutGroup::Item> LayoutGroup::Items() const {
-    std::vector<Item> items;
-    const bool control[2] = {childControlWidth, childControlHeight};
+std::vector<Object*> LayoutGroup::LaidOutChildren() const {
+    std::vector<Object*> out;
     for (const auto& child : object()->children()) {
         Object* o = child.get();
         if (!o->activeSelf() || o->IsPendingDestroy() || !o->transform.isRect) continue;
         const LayoutElement* e = ElementOf(o);
         if (e && e->ignoreLayout) continue;
+        out.push_back(o);
+    }
+    return out;
+}
+
+std::vector<HorizontalOrVerticalLayoutGroup::Item> HorizontalOrVerticalLayoutGroup::Items() const {
+    std::vector<Item> items;
+    const bool control[2] = {childControlWidth, childControlHeight};
+    for (Object* o : LaidOutChildren()) {
+        const LayoutElement* e = ElementOf(o);
         Item it{o, o->transform.size(), {}, {}};
         const float preferred[2] = {e ? e->preferredWidth : -1, e ? e->preferredHeight : -1};
         const float minimum[2] = {e ? e->minWidth : -1, e ? e->minHeight : -1};
@@ -57,7 +68,7 @@ std::vector<LayoutGroup::Item> LayoutGroup::Items() const {
     return items;
 }
 
-Vec2 LayoutGroup::Needed(bool preferred) const {
+Vec2 HorizontalOrVerticalLayoutGroup::Needed(bool preferred) const {
     const int main = axis();
     Vec2 out{float(padding.horizontal()), float(padding.vertical())};
     const std::vector<Item> items = Items();
@@ -73,10 +84,7 @@ Vec2 LayoutGroup::Needed(bool preferred) const {
     return out;
 }
 
-Vec2 LayoutGroup::PreferredSize() const { return Needed(true); }
-Vec2 LayoutGroup::MinSize() const { return Needed(false); }
-
-void LayoutGroup::SetLayout() {
+void HorizontalOrVerticalLayoutGroup::SetLayout() {
     if (!object() || !transform().isRect) return;
     std::vector<Item> items = Items();
     if (items.empty()) return;
@@ -130,6 +138,74 @@ void LayoutGroup::SetLayout() {
         t.anchorMin = t.anchorMax = {0, 1};
         t.sizeDelta = it.size;
         t.anchoredPosition = {topLeft.x + t.pivot.x * it.size.x, -(topLeft.y + (1 - t.pivot.y) * it.size.y)};
+    }
+}
+
+void GridLayoutGroup::CellCounts(int count, int& columns, int& rows) const {
+    columns = rows = 0;
+    if (count <= 0) return;
+    const int fixed = std::max(1, constraintCount);
+    auto fitting = [](float room, float cell, float gap) {
+        // A hair of slack so that cells that fit exactly are not pushed to the next line.
+        return cell + gap > 0 ? std::max(1, int(std::floor((room + gap + 0.001f) / (cell + gap)))) : 1;
+    };
+    const Vec2 size = transform().size();
+    if (constraint == GridConstraint::FixedColumnCount) {
+        columns = fixed;
+    } else if (constraint == GridConstraint::FixedRowCount) {
+        rows = fixed;
+    } else if (startAxis == GridAxis::Horizontal) {
+        columns = fitting(size.x - float(padding.horizontal()), cellSize.x, spacing.x);
+    } else {
+        rows = fitting(size.y - float(padding.vertical()), cellSize.y, spacing.y);
+    }
+    if (columns > 0) rows = (count + columns - 1) / columns;
+    else columns = (count + rows - 1) / rows;
+    // A line is never longer than the children it holds.
+    if (startAxis == GridAxis::Horizontal || constraint == GridConstraint::FixedColumnCount) columns = std::min(columns, count);
+    else rows = std::min(rows, count);
+}
+
+Vec2 GridLayoutGroup::Needed(bool preferred) const {
+    const int n = int(LaidOutChildren().size());
+    int columns = 1;
+    if (constraint == GridConstraint::FixedColumnCount) columns = std::max(1, constraintCount);
+    else if (constraint == GridConstraint::FixedRowCount) columns = (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount);
+    else if (preferred) columns = int(std::ceil(std::sqrt(float(n))));
+    columns = std::max(1, std::min(columns, std::max(n, 1)));
+    int atWidth = 0, rows = 0;
+    CellCounts(n, atWidth, rows);
+    auto extent = [](int cells, float cell, float gap) { return cells > 0 ? cells * cell + (cells - 1) * gap : 0.f; };
+    return {float(padding.horizontal()) + extent(n > 0 ? columns : 0, cellSize.x, spacing.x),
+            float(padding.vertical()) + extent(rows, cellSize.y, spacing.y)};
+}
+
+void GridLayoutGroup::SetLayout() {
+    if (!object() || !transform().isRect) return;
+    const std::vector<Object*> children = LaidOutChildren();
+    const int n = int(children.size());
+    if (n == 0) return;
+    int columns = 0, rows = 0;
+    CellCounts(n, columns, rows);
+    const Vec2 size = transform().size();
+    const Vec2 inner{std::max(0.f, size.x - float(padding.horizontal())), std::max(0.f, size.y - float(padding.vertical()))};
+    const Vec2 block{columns * cellSize.x + (columns - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+    const int anchor = int(childAlignment);
+    const Vec2 align{float(anchor % 3) * 0.5f, float(anchor / 3) * 0.5f};
+    // Distances from the rectangle's top-left corner: x to the right, y downwards.
+    const Vec2 start{float(padding.left) + (inner.x - block.x) * align.x, float(padding.top) + (inner.y - block.y) * align.y};
+    const bool fromRight = startCorner == GridCorner::UpperRight || startCorner == GridCorner::LowerRight;
+    const bool fromBottom = startCorner == GridCorner::LowerLeft || startCorner == GridCorner::LowerRight;
+    for (int i = 0; i < n; ++i) {
+        int column = startAxis == GridAxis::Horizontal ? i % columns : i / rows;
+        int row = startAxis == GridAxis::Horizontal ? i / columns : i % rows;
+        if (fromRight) column = columns - 1 - column;
+        if (fromBottom) row = rows - 1 - row;
+        const Vec2 topLeft{start.x + column * (cellSize.x + spacing.x), start.y + row * (cellSize.y + spacing.y)};
+        Transform& t = children[i]->transform;
+        t.anchorMin = t.anchorMax = {0, 1};
+        t.sizeDelta = cellSize;
+        t.anchoredPosition = {topLeft.x + t.pivot.x * cellSize.x, -(topLeft.y + (1 - t.pivot.y) * cellSize.y)};
     }
 }
 

@@ -55,19 +55,45 @@ public:
     }
 };
 
+// The base of the layout groups: the padding inside the rectangle, where the children's block
+// sits in the space left over, and the pass that runs every group.
 class LayoutGroup : public Component {
 public:
     RectOffset padding;
-    float spacing = 0;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
+    template <class V>
+    void Fields(V& v) {
+        v("padding", padding);
+        v("childAlignment", childAlignment);
+    }
+
+    // Places (and, where controlled, sizes) the children now.
+    virtual void SetLayout() = 0;
+    // What the group needs: padding, the children's preferred (or minimum) sizes and spacing.
+    virtual Vec2 PreferredSize() const = 0;
+    virtual Vec2 MinSize() const = 0;
+
+    // Every enabled fitter and group among live objects, fitters bottom-up, then groups top-down.
+    static void LayoutAll();
+
+protected:
+    // Right from the start, for code that reads the children's places before the next frame.
+    void OnEnable() override { SetLayout(); }
+    // The children the group lays out: active rectangles not marked ignoreLayout, in order.
+    std::vector<Object*> LaidOutChildren() const;
+};
+
+// A row or a column (see the top of this file).
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+public:
+    float spacing = 0;
     bool childControlWidth = false, childControlHeight = false;
     bool childForceExpandWidth = true, childForceExpandHeight = true;
     bool reverseArrangement = false;
     template <class V>
     void Fields(V& v) {
-        v("padding", padding);
+        LayoutGroup::Fields(v);
         v("spacing", spacing);
-        v("childAlignment", childAlignment);
         v("childControlWidth", childControlWidth);
         v("childControlHeight", childControlHeight);
         v("childForceExpandWidth", childForceExpandWidth);
@@ -75,20 +101,13 @@ public:
         v("reverseArrangement", reverseArrangement);
     }
 
-    // Places (and, where controlled, sizes) the children now.
-    void SetLayout();
-    // What the group needs: padding, the children's preferred (or minimum) sizes and spacing.
-    Vec2 PreferredSize() const;
-    Vec2 MinSize() const;
-
-    // Every enabled fitter and group among live objects, fitters bottom-up, then groups top-down.
-    static void LayoutAll();
+    void SetLayout() override;
+    Vec2 PreferredSize() const override { return Needed(true); }
+    Vec2 MinSize() const override { return Needed(false); }
 
 protected:
     // 0: children in a row, left to right; 1: in a column, top to bottom.
     virtual int axis() const = 0;
-    // Right from the start, for code that reads the children's places before the next frame.
-    void OnEnable() override { SetLayout(); }
 
 private:
     struct Item {
@@ -99,16 +118,57 @@ private:
     Vec2 Needed(bool preferred) const;
 };
 
-class HorizontalLayoutGroup : public LayoutGroup {
+class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
     ENGINE_COMPONENT(HorizontalLayoutGroup)
 protected:
     int axis() const override { return 0; }
 };
 
-class VerticalLayoutGroup : public LayoutGroup {
+class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
     ENGINE_COMPONENT(VerticalLayoutGroup)
 protected:
     int axis() const override { return 1; }
+};
+
+// Cells of one size in rows and columns. Children are sized to `cellSize` and placed from
+// `startCorner`, filling along `startAxis` first (a row at a time for Horizontal). How many
+// fit on a line follows `constraint`: as many as the padded rectangle holds (Flexible), or a
+// fixed number of columns or rows. The block of cells sits in the padded rectangle by
+// `childAlignment`. The preferred width is the columns a fixed count asks for (about the
+// square root of the count when flexible); the preferred height is the rows needed at the
+// rectangle's current width, so a content size fitter grows a scrolling list to its cells.
+enum class GridCorner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
+enum class GridAxis { Horizontal = 0, Vertical = 1 };
+enum class GridConstraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+
+class GridLayoutGroup : public LayoutGroup {
+    ENGINE_COMPONENT(GridLayoutGroup)
+public:
+    GridCorner startCorner = GridCorner::UpperLeft;
+    GridAxis startAxis = GridAxis::Horizontal;
+    Vec2 cellSize{100, 100};
+    Vec2 spacing{0, 0};
+    GridConstraint constraint = GridConstraint::Flexible;
+    int constraintCount = 2;
+    template <class V>
+    void Fields(V& v) {
+        LayoutGroup::Fields(v);
+        v("startCorner", startCorner);
+        v("startAxis", startAxis);
+        v("cellSize", cellSize);
+        v("spacing", spacing);
+        v("constraint", constraint);
+        v("constraintCount", constraintCount);
+    }
+
+    void SetLayout() override;
+    Vec2 PreferredSize() const override { return Needed(true); }
+    Vec2 MinSize() const override { return Needed(false); }
+    // Columns and rows that `count` children take in the current rectangle.
+    void CellCounts(int count, int& columns, int& rows) const;
+
+private:
+    Vec2 Needed(bool preferred) const;
 };
 
 enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };

@@ -192,7 +192,7 @@ TEST_F(LayoutGroupTest, TemplateFieldsConfigureTheComponents) {
     group->Configure(data, ctx);
     fitter->Configure(data, ctx);
     element->Configure(data, ctx);
-    const auto& g = static_cast<LayoutGroup&>(*group);
+    const auto& g = static_cast<HorizontalOrVerticalLayoutGroup&>(*group);
     EXPECT_EQ(g.padding.left, 1);
     EXPECT_EQ(g.padding.right, 2);
     EXPECT_EQ(g.padding.top, 3);
@@ -210,6 +210,86 @@ TEST_F(LayoutGroupTest, TemplateFieldsConfigureTheComponents) {
     EXPECT_EQ(e.preferredHeight, 12);
     EXPECT_EQ(e.minWidth, 13);
     EXPECT_EQ(e.minHeight, 14);
+}
+
+// Cells of 100 x 50 with gaps of 10 x 5 in a 340 x 400 rectangle padded by 10 all round: three
+// columns fit a line. Each case names the cell (column, row) that each of five children lands in.
+TEST_F(LayoutGroupTest, AGridFillsFromItsStartCornerAlongItsStartAxis) {
+    struct Case {
+        const char* name;
+        GridCorner corner;
+        GridAxis axis;
+        GridConstraint constraint;
+        int count;
+        std::vector<std::pair<int, int>> cells;
+    };
+    const Case cases[] = {
+        {"upper left, rows first", GridCorner::UpperLeft, GridAxis::Horizontal, GridConstraint::Flexible, 0,
+         {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
+        {"upper right, rows first", GridCorner::UpperRight, GridAxis::Horizontal, GridConstraint::Flexible, 0,
+         {{2, 0}, {1, 0}, {0, 0}, {2, 1}, {1, 1}}},
+        {"lower left, rows first", GridCorner::LowerLeft, GridAxis::Horizontal, GridConstraint::Flexible, 0,
+         {{0, 1}, {1, 1}, {2, 1}, {0, 0}, {1, 0}}},
+        {"two fixed columns", GridCorner::UpperLeft, GridAxis::Horizontal, GridConstraint::FixedColumnCount, 2,
+         {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}}},
+        {"two fixed rows, columns first", GridCorner::UpperLeft, GridAxis::Vertical, GridConstraint::FixedRowCount, 2,
+         {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}},
+        {"lower right, columns first, two columns", GridCorner::LowerRight, GridAxis::Vertical,
+         GridConstraint::FixedColumnCount, 2, {{1, 2}, {1, 1}, {1, 0}, {0, 2}, {0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object* group = MakeRect("Grid", canvas, {340, 400});
+        std::vector<Object*> kids;
+        for (int i = 0; i < 5; ++i) kids.push_back(MakeRect("Cell", group, {7, 7}, {0.5f, 0.5f}));
+        auto* grid = group->AddComponent<GridLayoutGroup>();
+        grid->padding = {10, 10, 10, 10};
+        grid->cellSize = {100, 50};
+        grid->spacing = {10, 5};
+        grid->startCorner = c.corner;
+        grid->startAxis = c.axis;
+        grid->constraint = c.constraint;
+        grid->constraintCount = c.count;
+        grid->SetLayout();
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(kids[i]->transform.size().x, 100.f) << "cells are sized";
+            ExpectNear(TopLeftIn(kids[i]), {10.f + 110.f * c.cells[i].first, 10.f + 55.f * c.cells[i].second},
+                       ("child " + std::to_string(i)).c_str());
+        }
+        Object::Destroy(group);
+    }
+}
+
+TEST_F(LayoutGroupTest, AGridCentresItsBlockAndAFitterGrowsAScrollingListToItsRows) {
+    Object* content = MakeRect("Content", canvas, {300, 10}, {0.5f, 1});
+    for (int i = 0; i < 7; ++i) MakeRect("Cell", content, {1, 1});
+    auto* grid = content->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {100, 100};
+    grid->spacing = {20, 20};
+    grid->childAlignment = TextAnchor::UpperCenter;
+    content->AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
+    LayoutGroup::LayoutAll();
+    // Two columns of 100 with a gap of 20 fit 300 (three would need 340); seven cells take four rows.
+    EXPECT_NEAR(content->transform.size().y, 4 * 100 + 3 * 20, 0.01f);
+    ExpectNear(TopLeftIn(content->children()[0].get()), {(300 - 220) / 2.f, 0}, "the block is centred");
+    int columns = 0, rows = 0;
+    grid->CellCounts(7, columns, rows);
+    EXPECT_EQ(columns, 2);
+    EXPECT_EQ(rows, 4);
+    const Json data = Json::parse(R"({"startCorner": 1, "startAxis": 1, "cellSize": [30, 40], "spacing": [5, 6],
+                                      "constraint": 2, "constraintCount": 3, "childAlignment": 4})");
+    LoadContext ctx;
+    auto made = ComponentRegistry::Create("GridLayoutGroup");
+    ASSERT_TRUE(made);
+    made->Configure(data, ctx);
+    const auto& g = static_cast<GridLayoutGroup&>(*made);
+    EXPECT_EQ(g.startCorner, GridCorner::UpperRight);
+    EXPECT_EQ(g.startAxis, GridAxis::Vertical);
+    EXPECT_EQ(g.constraint, GridConstraint::FixedRowCount);
+    EXPECT_EQ(g.constraintCount, 3);
+    EXPECT_EQ(g.cellSize.y, 40.f);
+    EXPECT_EQ(g.spacing.x, 5.f);
+    EXPECT_EQ(g.childAlignment, TextAnchor::MiddleCenter);
 }
 
 }  // namespace
