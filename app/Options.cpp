@@ -11,6 +11,7 @@ const char* Usage() {
            "  --data-dir DIR        preferences, cache and snapshots (default: the user's data folder)\n"
            "  --assets DIR          the game's assets folder (default: assets beside the executable,\n"
            "                        then ../share/cupcake/assets)\n"
+           "  --catalogue-url BASE  the more-games catalogue server (HTTPS); BASE + more_games/portfolio_104.json\n"
            "  --scene NAME          start in this scene instead of \"Start\"\n"
            "  --seed N              seed of the random source\n"
            "  --quit-after SECONDS  exit cleanly after this much game time\n"
@@ -55,6 +56,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (flag == "--data-dir") {
             if (!value(v)) return false;
             o.dataDir = v;
+        } else if (flag == "--catalogue-url") {
+            if (!value(v)) return false;
+            o.catalogueUrl = v;
         } else if (flag == "--scene") {
             if (!value(v)) return false;
             o.scene = v;

@@ -18,6 +18,7 @@ struct Options {
     std::string frameLog;
     std::string quitOnScene;  // exit once the first frame of this scene is drawn
     bool editor = false;
+    std::string catalogueUrl;  // base address of the more-games catalogue server; empty: the setting
     std::string assets;  // the asset root; empty: found beside the executable
     bool help = false;
 };

@@ -15,6 +15,7 @@
 #include "engine/platform/FrameLog.h"
 #include "engine/testing/Script.h"
 #include "frame/Utils.h"
+#include "promo/MoreGamesManager.h"
 #include "frame/Window.h"
 
 namespace {
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     engine::Log::Info("Assets folder: " + engine::Assets::Root());
 
     MeboCore::Utils::SetEditorRun(options.editor);
+    MeboCore::MoreGamesManager::SetCatalogueBaseOverride(options.catalogueUrl);
     engine::AppConfig config;
     config.headless = options.headless;
     config.width = options.width;

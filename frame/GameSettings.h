@@ -20,6 +20,8 @@ struct GameSettings {
     int32_t bundleVersionCode = 0;
     std::string androidIdentifier;
     std::string iosIdentifier;
+    // Base address of the studio's catalogue server (HTTPS); empty: the catalogue shipped in the assets.
+    std::string moreGamesServerUrl;
     template <class V>
     void Fields(V& v) {
         v("androidStore", androidStore);
@@ -31,6 +33,7 @@ struct GameSettings {
         v("bundleVersionCode", bundleVersionCode);
         v("androidIdentifier", androidIdentifier);
         v("iosIdentifier", iosIdentifier);
+        v("moreGamesServerUrl", moreGamesServerUrl);
     }
 };
 

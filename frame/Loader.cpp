@@ -6,6 +6,8 @@
 #include "frame/SettingsManager.h"
 #include "frame/Utils.h"
 #include "localization/LocalizationManager.h"
+#include "promo/FileManager.h"
+#include "promo/MoreGamesManager.h"
 #include "sound/BackgroundMusic.h"
 #include "frame/WindowManager.h"
 #include "sound/SoundManager.h"
@@ -36,11 +38,14 @@ void Loader::Awake() {
     engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
     // In this order; each manager makes itself the persistent instance as it is created.
     CreateOnce<SettingsManager>(settingsManager, "settingsManager");
+    CreateOnce<FileManager>(fileManager, "fileManager");
     CreateOnce<BackgroundMusic>(backgroundMusic, "backgroundMusic");
     CreateOnce<LocalizationManager>(localizationManager, "localizationManager");
     CreateOnce<ScreenLoader>(screenLoader, "screenLoader");
     CreateOnce<SoundManager>(soundManager, "soundManager");
     CreateOnce<WindowManager>(windowManager, "windowManager");
+    // The iOS flavour's native side owns the catalogue.
+    if (Utils::IsAndroid()) CreateOnce<MoreGamesManager>(moreGamesManger, "moreGamesManger");
 }
 
 void Loader::Start() {

@@ -14,7 +14,9 @@
 #include "engine/io/Resources.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Screen.h"
+#include "engine/io/PictureWorker.h"
 #include "frame/SettingsManager.h"
+#include "promo/FileManager.h"
 
 namespace MeboCore {
 
@@ -234,6 +236,56 @@ engine::Routine Utils::DownloadTexture(std::string uri,
     std::shared_ptr<engine::Texture> texture = engine::Texture::FromEncodedBytes(bytes.data(), bytes.size(), uri);
     request.reset();
     if (texture && assign) assign(std::move(texture));
+}
+
+engine::Routine Utils::DownloadOrLoadTexture(std::string name, std::string url,
+                                             std::function<void(const std::string&)> assign,
+                                             std::function<void()> onFailed, engine::HttpOptions options) {
+    auto fail = [&] {
+        if (onFailed) onFailed();
+    };
+    if (!FileManager::instance) {
+        engine::Log::Error("DownloadOrLoadTexture: there is no picture cache for [" + name + "]");
+        fail();
+        co_return;
+    }
+    const std::string path = FileManager::instance->CreateTexturePathFromName(name);
+    if (path.empty()) {
+        engine::Log::Error("DownloadOrLoadTexture: the name [" + name + "] is not a plain file name");
+        fail();
+        co_return;
+    }
+    if (FileManager::instance->TextureExists(name)) {
+        std::shared_ptr<engine::PictureJob> check = engine::PictureWorker::DecodeFile(path, FileManager::kMaxPictureSide);
+        co_await engine::Until([job = check.get()] { return job->isDone(); });
+        if (!FileManager::instance) co_return fail();
+        if (check->succeeded()) {
+            FileManager::instance->AdoptDecoded(name, check->TakePicture());
+            if (assign) assign(name);
+            co_return;
+        }
+        engine::Log::Info("The cached picture [" + name + "] does not load (" + check->error() +
+                          "): downloading it again");
+        FileManager::instance->DeleteTexture(name);
+    }
+    std::shared_ptr<engine::HttpRequest> request = engine::Http::Get(url, options);
+    co_await engine::Until([req = request.get()] { return req->isDone(); });
+    if (!request->succeeded()) {
+        engine::Log::Info("DownloadTexture: error[" + request->error() + "] uri[" + url + "]");
+        co_return fail();
+    }
+    std::shared_ptr<engine::PictureJob> save =
+        engine::PictureWorker::DecodeBytes(request->bytes(), FileManager::kMaxPictureSide, path);
+    request.reset();
+    co_await engine::Until([job = save.get()] { return job->isDone(); });
+    if (!save->succeeded()) {
+        engine::Log::Info("DownloadTexture: error[" + save->error() + "] uri[" + url + "]");
+        co_return fail();
+    }
+    if (!FileManager::instance) co_return fail();
+    FileManager::instance->RecordWritten(name);
+    FileManager::instance->AdoptDecoded(name, save->TakePicture());
+    if (assign) assign(name);
 }
 
 engine::SpritePtr Utils::CreateSprite(std::shared_ptr<engine::Texture> texture) {

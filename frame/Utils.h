@@ -12,6 +12,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/io/Http.h"
 #include "engine/render/Texture.h"
 #include "frame/Constants.h"
 
@@ -69,6 +70,15 @@ public:
     // that is not a picture is logged and `assign` is not called. The request goes with the
     // routine, also when the routine is abandoned.
     static engine::Routine DownloadTexture(std::string uri, std::function<void(std::shared_ptr<engine::Texture>)> assign);
+    // Makes sure the picture cache (FileManager) holds the picture `name`, downloading it from
+    // `url` when it does not, then calls assign(name); calls onFailed() when it cannot. A cached
+    // picture is checked by decoding it on the picture worker: one that does not decode is
+    // deleted and downloaded again. A download is checked (header size, decode) on the worker
+    // too and written to the cache from there; the frame thread only polls.
+    static engine::Routine DownloadOrLoadTexture(std::string name, std::string url,
+                                                 std::function<void(const std::string&)> assign,
+                                                 std::function<void()> onFailed = nullptr,
+                                                 engine::HttpOptions options = {});
     // A sprite over the whole texture, pivot at the centre, 100 pixels per unit.
     static engine::SpritePtr CreateSprite(std::shared_ptr<engine::Texture> texture);
 

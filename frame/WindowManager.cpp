@@ -12,6 +12,7 @@
 #include "frame/MeboNotification.h"
 #include "frame/ScreenLoader.h"
 #include "parents/ParentalControl.h"
+#include "promo/MoreGamesManager.h"
 #include "sound/SoundManager.h"
 
 namespace MeboCore {
@@ -40,6 +41,11 @@ void WindowManager::SetUpScaler() {
 
 Window* WindowManager::OpenWindow(const std::string& windowName) {
     const std::string path = kWindowsFolder + windowName;
+    if (windowName == Constants::WindowsNames::MoreGames &&
+        (!MoreGamesManager::instance || MoreGamesManager::instance->GetActivePromoGames().empty())) {
+        engine::Log::Info("Window [" + windowName + "] stays closed: there are no games to show");
+        return nullptr;
+    }
     if (MayBeLeftOut(windowName) && engine::Assets::Find(path, {".json"}).empty()) {
         engine::Log::Info("Window [" + windowName + "] is not in this build");
         return nullptr;

@@ -42,7 +42,8 @@ public:
     // Asked when the back key finds no open window; returning true consumes the key.
     static inline std::function<bool()> OnBackButtonAction;
 
-    // The opened window, or null: no template, already open, or nothing to show. A window this
+    // The opened window, or null: no template, already open, or nothing to show ("MoreGames"
+    // opens only while the catalogue has games to show). A window this
     // build may leave out (MayBeLeftOut) and does is only noted in the log, not as an error.
     Window* OpenWindow(const std::string& windowName);
     static bool MayBeLeftOut(const std::string& windowName);

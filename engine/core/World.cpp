@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ResourceCache.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -219,6 +220,11 @@ void World::ApplicationPause(bool paused) {
 void World::ApplicationFocus(bool focused) {
     for (Component* c : LiveComponents())
         if (Runnable(c)) c->OnApplicationFocus(focused);
+}
+
+void World::LowMemory() {
+    lowMemory.Raise();
+    ResourceScope::DropUnheld();
 }
 
 void World::ApplicationQuit() {

@@ -1,6 +1,7 @@
 // The per-frame phases over every live object (the loaded scenes and the persistent scene),
 // and the object lifecycle behind activation and destruction.
 #pragma once
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -19,6 +20,10 @@ public:
     static void ApplicationPause(bool paused);
     static void ApplicationFocus(bool focused);
     static void ApplicationQuit();
+    // The system is short of memory: raises lowMemory, then drops every resource nothing holds.
+    static void LowMemory();
+    // Listeners drop what they can rebuild (decoded pictures, caches) before the resources go.
+    static inline Event<> lowMemory;
 
     // Lifecycle plumbing used by Object, Component and SceneManager.
     static bool IsLive(const Object* object);

@@ -28,6 +28,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/core/ResourceCache.h"
+#include "engine/io/PictureWorker.h"
 #include "engine/io/Resources.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/platform/Device.h"
@@ -207,6 +208,7 @@ void App::Shutdown() {
     Template::ClearCache();
     Resources::Clear();
     Http::Shutdown();
+    PictureWorker::Shutdown();
     // Decoded clips stay cached for the process: they do not depend on the device.
     Mixer::Close();
     Prefs::Close();
@@ -253,7 +255,7 @@ void App::PollEvents() {
                 break;
             case SDL_APP_WILLENTERBACKGROUND: World::ApplicationPause(true); break;
             case SDL_APP_DIDENTERFOREGROUND: World::ApplicationPause(false); break;
-            case SDL_APP_LOWMEMORY: ResourceScope::DropUnheld(); break;
+            case SDL_APP_LOWMEMORY: World::LowMemory(); break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();

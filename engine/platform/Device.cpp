@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+#include <vector>
 #include <cctype>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -79,11 +83,46 @@ bool Device::IsPackageInstalled(const std::string& packageName) {
 }
 
 bool Device::LaunchPackage(const std::string& packageName) {
-    if (!IsPackageInstalled(packageName)) {
+    nlohmann::json list;
+    if (!InstalledList(list) || !std::any_of(list["installed"].begin(), list["installed"].end(),
+                                             [&](const nlohmann::json& g) { return g == packageName; })) {
         Log::Error("The game [" + packageName + "] is not installed");
         return false;
     }
-    Log::Info("Launching the installed game [" + packageName + "]");
+    // The command is an argument list started as it stands, never through a shell: its first
+    // element is the program's absolute path.
+    std::vector<std::string> command;
+    if (list.contains("launch") && list["launch"].is_object() && list["launch"].contains(packageName)) {
+        const nlohmann::json& given = list["launch"][packageName];
+        if (given.is_array())
+            for (const nlohmann::json& arg : given) {
+                if (!arg.is_string()) {
+                    command.clear();
+                    break;
+                }
+                command.push_back(arg.get<std::string>());
+            }
+    }
+    if (command.empty() || command.front().empty() || command.front().front() != '/') {
+        Log::Error("The installed game [" + packageName + "] names no command that starts it");
+        return false;
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : command) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (const int error = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ); error != 0) {
+        Log::Error("The installed game [" + packageName + "] couldn't be started: " + command.front() + ": " +
+                   std::strerror(error));
+        return false;
+    }
+    // The game runs on its own; a waiter reaps it when it ends so no zombie is left behind.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    Log::Info("Launched the installed game [" + packageName + "]");
     return true;
 }
 

@@ -5,7 +5,11 @@
 // other scheme (a store's app link such as market://) has no handler on the desktop and fails,
 // so callers fall back to a web page.
 // Installed games: a small registry file in the data folder, installed_games.json:
-//   { "installed": ["com.mebo.pizza", "com.mebo.trains"] }
+//   { "installed": ["com.mebo.pizza", "com.mebo.trains"],
+//     "launch": { "com.mebo.pizza": ["/opt/pizza/bin/pizza", "--fullscreen"] } }
+// "launch" names, per package, the command that starts it: an argument list whose first element
+// is the program's absolute path, run as it stands (no shell). A package without one cannot be
+// launched, so callers open its store page.
 // The gallery: the pictures folder (Paths::picturesPath()), one folder per album.
 #pragma once
 #include <functional>
@@ -31,6 +35,8 @@ public:
     static const std::string& browserCommand() { return browser_; }
 
     static bool IsPackageInstalled(const std::string& packageName);
+    // Starts the installed game's command. False, logged, when the package is not installed,
+    // names no command, or the program could not be started.
     static bool LaunchPackage(const std::string& packageName);
 
     // Shows a native yes/no message box and waits for the answer. Escape and closing dismiss it.

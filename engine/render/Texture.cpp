@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/io/Picture.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Renderer.h"
 
@@ -55,6 +56,23 @@ std::shared_ptr<Texture> Texture::FromEncodedBytes(const uint8_t* data, size_t s
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) {
         Log::Error("The picture [" + name + "] couldn't be decoded: " + IMG_GetError());
+        return nullptr;
+    }
+    auto texture = FromSurface(surface, std::move(name));
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromPicture(const RgbaPicture& picture, std::string name) {
+    if (picture.empty()) {
+        Log::Error("The picture [" + name + "] holds no pixels");
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
+                                                              picture.height, 32, picture.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error("The picture [" + name + "] couldn't be wrapped: " + SDL_GetError());
         return nullptr;
     }
     auto texture = FromSurface(surface, std::move(name));

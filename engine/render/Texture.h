@@ -16,6 +16,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+struct RgbaPicture;
+
 class Texture {
 public:
     Texture(SDL_Texture* texture, int width, int height, std::string name);
@@ -30,6 +32,8 @@ public:
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
     // Decodes an encoded picture (PNG, JPEG, SVG...) held in memory. Null, logged, when it is not one.
     static std::shared_ptr<Texture> FromEncodedBytes(const uint8_t* data, size_t size, std::string name);
+    // Uploads decoded RGBA pixels (frame thread). Null, logged, when empty or there is no device.
+    static std::shared_ptr<Texture> FromPicture(const RgbaPicture& picture, std::string name);
     // Destroys the textures let go of off the frame thread (the renderer calls it each frame).
     static void DestroyDeferred();
 

@@ -11,6 +11,7 @@
 #include "engine/testing/Harness.h"
 #include "frame/MeboNotification.h"
 #include "frame/ScreenLoader.h"
+#include "promo/MoreGamesManager.h"
 #include "sound/SoundManager.h"
 
 using namespace MeboCore;
@@ -70,6 +71,8 @@ TEST_F(WindowManagerTest, AMissingTemplateOpensNothingAndIsAnErrorUnlessTheBuild
         const char* window;
         bool error;
     };
+    ASSERT_TRUE(h.RunUntil([] { return MoreGamesManager::instance && MoreGamesManager::instance->IsReady(); }))
+        << "the shipped catalogue has games to show";
     for (const Case c : {Case{"NoSuchWindow", true}, Case{"MoreGames", false}}) {
         engine::Log::Clear();
         EXPECT_EQ(wm().OpenWindow(c.window), nullptr) << c.window;
@@ -81,6 +84,29 @@ TEST_F(WindowManagerTest, AMissingTemplateOpensNothingAndIsAnErrorUnlessTheBuild
         EXPECT_EQ(engine::Log::Contains(std::string("Window [") + c.window + "] is not in this build"), !c.error);
         EXPECT_EQ(wm().GetActiveWindow(), nullptr);
     }
+}
+
+// The more-games window has nothing to show without games: it stays closed, quietly, whether
+// the catalogue is still on its way or there is no catalogue at all.
+TEST_F(WindowManagerTest, TheMoreGamesWindowStaysClosedWhileTheCatalogueShowsNoGames) {
+    const std::string refused = "Window [MoreGames] stays closed: there are no games to show";
+    ASSERT_NE(MoreGamesManager::instance, nullptr);
+    if (MoreGamesManager::instance->GetActivePromoGames().empty()) {
+        EXPECT_EQ(wm().OpenWindow("MoreGames"), nullptr);
+        EXPECT_TRUE(engine::Log::Contains(refused));
+    }
+    ASSERT_TRUE(h.RunUntil([] { return MoreGamesManager::instance->IsReady(); }));
+    engine::Log::Clear();
+    wm().OpenWindow("MoreGames");
+    EXPECT_FALSE(engine::Log::Contains(refused)) << "with games to show it is not refused";
+
+    engine::Object::Destroy(MoreGamesManager::instance->object());
+    h.Frames(1);
+    engine::Log::Clear();
+    EXPECT_EQ(wm().OpenWindow("MoreGames"), nullptr);
+    EXPECT_TRUE(engine::Log::Contains(refused));
+    EXPECT_FALSE(std::any_of(engine::Log::Lines().begin(), engine::Log::Lines().end(),
+                             [](const engine::LogLine& l) { return l.level == engine::LogLevel::Error; }));
 }
 
 TEST_F(WindowManagerTest, BackWithTheGateOverAWindowHidesTheGateAsAWrongAnswer) {

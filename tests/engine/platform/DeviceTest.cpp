@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
@@ -22,12 +23,40 @@ TEST(Device, InstalledGamesComeFromTheRegistryFileInTheDataFolder) {
     std::ofstream(Paths::persistentDataPath() + "/installed_games.json") << R"({"installed": ["com.mebo.pizza"]})";
     EXPECT_TRUE(Device::IsPackageInstalled("com.mebo.pizza"));
     EXPECT_FALSE(Device::IsPackageInstalled("com.mebo.trains"));
-    EXPECT_TRUE(Device::LaunchPackage("com.mebo.pizza"));
+    EXPECT_FALSE(Device::LaunchPackage("com.mebo.pizza")) << "installed, but the registry names no command";
+    EXPECT_TRUE(Log::Contains("The installed game [com.mebo.pizza] names no command that starts it"));
     EXPECT_FALSE(Device::LaunchPackage("com.mebo.trains"));
     EXPECT_TRUE(Log::Contains("The game [com.mebo.trains] is not installed"));
     std::ofstream(Paths::persistentDataPath() + "/installed_games.json") << "{broken";
     EXPECT_FALSE(Device::IsPackageInstalled("com.mebo.pizza"));
     EXPECT_TRUE(Log::Contains("installed_games.json couldn't be read"));
+}
+
+// Launching runs the registry's command as an argument list, without a shell, and reports
+// whether it started; anything that is not an absolute program path is refused.
+TEST(Device, LaunchingAnInstalledGameRunsItsCommandAndReportsTheRealResult) {
+    Harness h;
+    const std::string ran = Paths::persistentDataPath() + "/ran; rm -rf x";
+    std::ofstream(Paths::persistentDataPath() + "/installed_games.json") << R"({
+        "installed": ["com.mebo.pizza", "com.mebo.trains", "com.mebo.fish", "com.mebo.shell", "com.mebo.odd"],
+        "launch": { "com.mebo.pizza": ["/usr/bin/touch", ")" + ran + R"("],
+                    "com.mebo.trains": ["/no/such/program"],
+                    "com.mebo.shell": ["touch", "x"],
+                    "com.mebo.odd": ["/usr/bin/touch", 7] } })";
+    EXPECT_TRUE(Device::LaunchPackage("com.mebo.pizza"));
+    for (int i = 0; i < 200 && !std::filesystem::exists(ran); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(ran)) << "the command ran, its argument taken as one file name";
+    struct Case {
+        const char* package;
+        const char* logged;
+    };
+    for (const Case c : {Case{"com.mebo.trains", "couldn't be started: /no/such/program"},
+                         Case{"com.mebo.fish", "names no command"}, Case{"com.mebo.shell", "names no command"},
+                         Case{"com.mebo.odd", "names no command"}}) {
+        Log::Clear();
+        EXPECT_FALSE(Device::LaunchPackage(c.package)) << c.package;
+        EXPECT_TRUE(Log::Contains(c.logged)) << c.package;
+    }
 }
 
 TEST(Device, LinksDialogsReviewAndQuit) {
