@@ -12,6 +12,8 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Screen.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Button.h"
+#include "frame/UniversalRectTransfromToScreen.h"
 #include "frame/WindowManager.h"
 #include "promo/MoreGamesButton.h"
 #include "promo/MoreGamesManager.h"
@@ -164,6 +166,27 @@ TEST_F(MoreGamesWindowTest, AtMostFifteenBannersAndALayoutAgainWhenTheScreenChan
     EXPECT_NEAR(window->currentMask()->pixelsPerUnit / window->maskSprite->pixelsPerUnit,
                 portraitDensity / 100, 1e-3f);
     EXPECT_EQ(grid->constraint, engine::GridConstraint::Flexible);
+}
+
+// Beside a screen-shape component the button starts from where that component puts it, not
+// from where the template had it.
+TEST_F(MoreGamesWindowTest, BesideAScreenShapeComponentTheButtonSlidesBackToThePlaceItWasGiven) {
+    engine::Object* overlay = h.Find("HomeOverlay");
+    ASSERT_NE(overlay, nullptr);
+    engine::Object* o = engine::Object::Create("Placed", overlay);
+    o->transform.isRect = true;
+    o->transform.sizeDelta = {200, 200};
+    o->AddComponent<engine::Image>();
+    o->AddComponent<engine::Button>();
+    auto* placer = o->AddComponent<UniversalRectTransfromToScreen>();
+    placer->_positionVeryTall = {30, -400};
+    auto* more = o->AddComponent<MoreGamesButton>();
+    more->moreGamesImage = o->GetComponent<engine::Image>();
+    more->animateInOffset = {300, 0};
+    EXPECT_FALSE(more->_initOnStart);
+    ASSERT_TRUE(h.RunUntil([&] { return more->hasGamePicture() && !engine::Tweens::IsTweening(o); }, 3));
+    EXPECT_NEAR(o->transform.anchoredPosition.x, 30, 0.5f);
+    EXPECT_NEAR(o->transform.anchoredPosition.y, -400, 0.5f);
 }
 
 TEST(MoreGamesLayout, EachScreenClassHasItsCellsPaddingSpacingScaleAndDensity) {

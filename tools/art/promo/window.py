@@ -53,18 +53,14 @@ def banner_frame():
     return doc
 
 
-def banner_shadow():
-    doc = Document(SHAPE, SHAPE)
-    doc.add(rect(0, 0, SHAPE, SHAPE, RADIUS, fill=OUTLINE, fill_opacity="0.28"))
-    return doc
-
-
 def header_cap():
-    """The panel's cream at the top of the scrolling list, fading out at its bottom edge, so
-    banners scrolled up pass softly under the title ribbon. Stretches in both directions."""
-    doc = Document(64, 128)
-    fade = doc.linear("cap", [(0, "#fffaf0", 1), (0.62, "#fffaf0", 1), (1, "#fffaf0", 0)])
-    doc.add(rect(0, 0, 64, 128, 0, fill=fade))
+    """The panel's cream at the top of the scrolling list, its top corners rounded like the
+    panel's inner frame and its bottom edge fading out, so banners scrolled up pass softly
+    under the title ribbon. Nine-sliced: the corners and the fade keep their size."""
+    doc = Document(128, 128)
+    fade = doc.linear("cap", [(0, "#fffaf0", 1), (0.625, "#fff9ec", 1), (1, "#fff9ec", 0)])
+    r = 30
+    doc.add(path(f"M 0 128 L 0 {r} Q 0 0 {r} 0 L {128 - r} 0 Q 128 0 128 {r} L 128 128 Z", fill=fade))
     return doc
 
 
@@ -134,7 +130,6 @@ def pictures():
         "button_frame": banner_frame(),
         "banner_mask": banner_mask(),
         "banner_frame": banner_frame(),
-        "banner_shadow": banner_shadow(),
         "name_tag": name_tag(),
         "header_cap": header_cap(),
         "footer_cap": footer_cap(),
@@ -146,9 +141,8 @@ def pictures():
 BORDERS = {
     "banner_mask": [RADIUS] * 4,
     "banner_frame": [RADIUS] * 4,
-    "banner_shadow": [RADIUS] * 4,
     "name_tag": [46, 44, 46, 44],
-    "header_cap": [8, 48, 8, 8],
+    "header_cap": [48, 48, 48, 48],
 }
 
 
