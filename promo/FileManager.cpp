@@ -61,7 +61,14 @@ bool FileManager::IsValidTextureName(const std::string& name) {
 
 void FileManager::Awake() {
     if (!Claim(this)) return;
-    _folderPath = engine::Paths::persistentDataPath();
+    // The pictures' own folder in the data folder; made on the first use.
+    _folderPath = engine::Paths::persistentDataPath().empty() ? std::string()
+                                                              : engine::Paths::persistentDataPath() + "/Cache/Pictures";
+    if (!_folderPath.empty()) {
+        std::error_code ec;
+        fs::create_directories(_folderPath, ec);
+        if (ec) engine::Log::Error("The picture cache folder [" + _folderPath + "] couldn't be made: " + ec.message());
+    }
     sceneUnloaded_ = engine::SceneManager::sceneUnloaded.Subscribe([this](engine::Scene*) { DropMemoryCaches(); });
     lowMemory_ = engine::World::lowMemory.Subscribe([this] {
         engine::Log::Info("OnLowMemory");
@@ -71,7 +78,7 @@ void FileManager::Awake() {
     // the data folder. The desktop build of a store flavour has none.
     _sharedFolderPath.clear();
     if (Utils::IsEditor() && !_folderPath.empty()) {
-        const fs::path shared = fs::path(_folderPath).lexically_normal().parent_path() / "SharedFiles";
+        const fs::path shared = fs::path(engine::Paths::persistentDataPath()).lexically_normal().parent_path() / "SharedFiles";
         std::error_code ec;
         fs::create_directories(shared, ec);
         if (!ec) _sharedFolderPath = shared.string();

@@ -1,5 +1,5 @@
 // The picture cache: downloaded pictures (the icons and banners of the studio's other games)
-// kept as PNG files in the data folder, "<data>/<name>.png", so they survive restarts. A list
+// kept as PNG files in the data folder, "<data>/Cache/Pictures/<name>.png", so they survive restarts. A list
 // of the names written is kept in the preferences ("MeboCore_FilesList") and checked against
 // the disk whenever a name is asked about; decoded pictures are held in a memory cache that
 // is dropped on every scene change and on low memory.

@@ -299,9 +299,16 @@ engine::Routine MoreGamesManager::Pass() {
     if (!_meboPortfolioJson) co_await DownloadMeboPortfolioJson();
     if (!_meboPortfolioJson) co_return;
     downloadFailCount = 0;
-    const engine::Json catalogue = *_meboPortfolioJson;
-    const engine::Json common = Utils::GetValueFromJsonDictionary<engine::Json>(catalogue, {"common"});
-    const engine::Json games = Utils::GetValueFromJsonDictionary<engine::Json>(catalogue, {"common", "games"});
+    // Read in place: the parsed catalogue is set only while it is empty, before this point,
+    // and the running mark keeps a second pass out, so it stays put while this one waits.
+    const engine::Json& catalogue = *_meboPortfolioJson;
+    static const engine::Json kNone;
+    const bool hasCommon = catalogue.contains("common") && catalogue["common"].is_object();
+    if (!hasCommon) engine::Log::Error("No value found for key[common]");
+    const engine::Json& common = hasCommon ? catalogue["common"] : kNone;
+    const bool hasGames = hasCommon && common.contains("games") && common["games"].is_object();
+    if (hasCommon && !hasGames) engine::Log::Error("No value found for key[games]");
+    const engine::Json& games = hasGames ? common["games"] : kNone;
     if (!common.is_object() || !games.is_object()) {
         engine::Log::Error("The catalogue has no \"common\" / \"games\" object");
         co_return;

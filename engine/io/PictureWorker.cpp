@@ -1,5 +1,6 @@
 #include "engine/io/PictureWorker.h"
 
+#include <SDL2/SDL.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -52,7 +53,11 @@ struct PictureWorkerThread {
             {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [this] { return stop || !queue.empty(); });
-                if (stop) return;
+                if (stop) {
+                    // The image library's error texts live in this thread's storage.
+                    SDL_TLSCleanup();
+                    return;
+                }
                 job = queue.front().lock();
                 queue.pop_front();
             }
