@@ -31,8 +31,18 @@ public:
     // The outline in screen pixels (origin top-left) on `canvas`: a convex polygon, its corner
     // arcs in steps of a few pixels. Empty when the object has no rectangle.
     void ScreenOutline(const Canvas& canvas, std::vector<Vec2>& out) const;
+    // For a mask upright on screen: its box cut into rectangles wholly inside the outline
+    // (`plain`: the middle row and the middle of the top and bottom bands) and the four corner
+    // boxes where the outline curves (`edged`), in screen pixels. False, with both empty, for a
+    // turned or mirrored mask. Lets the renderer keep most of an upright picture one upright
+    // quad (a fast blit on the software device) and cut only its corners to the outline.
+    bool ScreenPartition(const Canvas& canvas, std::vector<Rect>& plain, std::vector<Rect>& edged) const;
     // The image whose sprite gives the shape, or null.
     const Image* image() const;
+
+private:
+    // The corner slices' sizes in the rectangle's units, as a sliced image draws them.
+    void Slices(const Rect& r, float& left, float& right, float& bottom, float& top) const;
 };
 
 }  // namespace engine

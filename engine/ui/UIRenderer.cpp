@@ -54,6 +54,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
 struct Clip {
     Rect rect;
     std::vector<Vec2> outline;  // empty: the rectangle alone
+    // A partition of an upright outline's box (Mask::ScreenPartition): upright quads are cut
+    // by rectangles inside it and only their corners by the outline. Empty: cut by the outline.
+    std::vector<Rect> plain, edged;
 };
 
 const Mask* ShapeMaskOf(const Object* o) {
@@ -86,11 +89,14 @@ bool ApplyMask(const Object* o, const Canvas* canvas, bool clipped, Clip& clip) 
         std::vector<Vec2> outline;
         m->ScreenOutline(*canvas, outline);
         if (outline.size() >= 3) {
-            if (!clip.outline.empty()) {
+            const bool nested = !clip.outline.empty();
+            if (nested) {
                 std::vector<Vec2> inner;
                 ClipPolygonToOutline(outline, clip.outline, inner);
                 outline.swap(inner);
             }
+            // Inside another shape the outline is no longer the mask's own: no partition.
+            if (nested || !m->ScreenPartition(*canvas, clip.plain, clip.edged)) clip.plain.clear(), clip.edged.clear();
             if (outline.size() < 3) outline = {{0, 0}, {0, 0}, {0, 0}};  // nothing left visible
             const Rect r = BoundsOf(outline);
             clip.rect = clipped ? Intersect(clip.rect, r) : r;
@@ -101,6 +107,14 @@ bool ApplyMask(const Object* o, const Canvas* canvas, bool clipped, Clip& clip) 
     return changed;
 }
 
+bool Upright(const DrawList::Quad& q) {
+    const Vec2* c = q.corners;
+    auto near = [](float a, float b) { return std::abs(a - b) < 0.001f; };
+    return near(c[0].x, c[1].x) && near(c[2].x, c[3].x) && near(c[1].y, c[2].y) && near(c[0].y, c[3].y);
+}
+
+std::vector<DrawList::Quad> g_corner;  // scratch for a quad's corner pieces
+
 // Cuts the quads in `list` to the clip, in place.
 void CutToClip(std::vector<DrawList::Quad>& quads, const Clip& clip) {
     g_clipped.clear();
@@ -108,7 +122,18 @@ void CutToClip(std::vector<DrawList::Quad>& quads, const Clip& clip) {
     quads.swap(g_clipped);
     if (clip.outline.empty()) return;
     g_clipped.clear();
-    for (const auto& q : quads) ClipQuadToOutline(q, clip.outline, g_clipped);
+    for (const auto& q : quads) {
+        if (clip.plain.empty() || !Upright(q)) {
+            ClipQuadToOutline(q, clip.outline, g_clipped);
+            continue;
+        }
+        for (const Rect& r : clip.plain) ClipQuad(q, Intersect(r, clip.rect), g_clipped);
+        for (const Rect& r : clip.edged) {
+            g_corner.clear();
+            ClipQuad(q, Intersect(r, clip.rect), g_corner);
+            for (const auto& piece : g_corner) ClipQuadToOutline(piece, clip.outline, g_clipped);
+        }
+    }
     quads.swap(g_clipped);
 }
 

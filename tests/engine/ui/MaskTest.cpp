@@ -97,6 +97,19 @@ TEST_F(MaskTest, TheCornersFollowTheSpritesPixelsPerUnitAndTheMaskImageShowsOnly
     EXPECT_TRUE(Looks(pic.At(236, 440), kBlue)) << "shown on request";
 }
 
+// An upright picture is cut by rectangles inside the outline and only its corners by the
+// outline itself: where those pieces meet, at fractions of a pixel, no seam shows.
+TEST_F(MaskTest, PiecesOfACutPictureMeetWithoutASeam) {
+    mask->transform.anchoredPosition = {0.4f, -0.3f};
+    Child({300, 300});
+    const Picture pic = Shoot(h);
+    ASSERT_TRUE(pic.surface);
+    for (int y = 458; y <= 466; ++y) EXPECT_TRUE(Looks(pic.At(140, y), kRed)) << "left edge, y " << y;
+    for (int x = 182; x <= 190; ++x) EXPECT_TRUE(Looks(pic.At(x, 415), kRed)) << "top edge, x " << x;
+    for (int x = 282; x <= 290; ++x) EXPECT_TRUE(Looks(pic.At(x, 609), kRed)) << "bottom edge, x " << x;
+    EXPECT_TRUE(Looks(pic.At(138, 414), kWhite)) << "the corner is still cut";
+}
+
 TEST(MaskClip, AQuadCutToAnOutlineKeepsItsTextureCoordinatesOnTheSurface) {
     // A 100-pixel square whose texture coordinates are its position / 100, cut to a diamond
     // touching its sides' middles (given in either winding).
