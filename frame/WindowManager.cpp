@@ -1,5 +1,6 @@
 #include "frame/WindowManager.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/io/Resources.h"
