@@ -26,6 +26,8 @@ const std::string kWindowsFolder = "MeboCore/Windows/";
 void WindowManager::Awake() {
     if (!Claim(this)) return;
     SetUpScaler();
+    // A desktop window turned from portrait to landscape takes the other reference resolution.
+    resized_ = engine::Screen::OnSizeChanged.Subscribe([this](int, int) { SetUpScaler(); });
     // Any window may open over any scene: its pictures load with each scene.
     engine::Resources::PrefetchWithEveryScene(kWindowsFolder.substr(0, kWindowsFolder.size() - 1));
 }
@@ -47,17 +49,7 @@ Window* WindowManager::OpenWindow(const std::string& windowName) {
         engine::Log::Info("Window [" + windowName + "] stays closed: there are no games to show");
         return nullptr;
     }
-    if (MayBeLeftOut(windowName) && engine::Assets::Find(path, {".json"}).empty()) {
-        engine::Log::Info("Window [" + windowName + "] is not in this build");
-        return nullptr;
-    }
     return OpenWindowFromPath(path);
-}
-
-bool WindowManager::MayBeLeftOut(const std::string& windowName) {
-    // The more-games window comes with the cross-promotion catalogue; a build without it
-    // still offers more games from its scenes, and nothing opens.
-    return windowName == Constants::WindowsNames::MoreGames;
 }
 
 Window* WindowManager::OpenWindowFromPath(const std::string& path) {

@@ -43,10 +43,8 @@ public:
     static inline std::function<bool()> OnBackButtonAction;
 
     // The opened window, or null: no template, already open, or nothing to show ("MoreGames"
-    // opens only while the catalogue has games to show). A window this
-    // build may leave out (MayBeLeftOut) and does is only noted in the log, not as an error.
+    // opens only while the catalogue has games to show).
     Window* OpenWindow(const std::string& windowName);
-    static bool MayBeLeftOut(const std::string& windowName);
     Window* OpenWindowFromPath(const std::string& path);
     // The window opens only after the parental gate is answered right.
     void OpenWindowWithPerentalControl(const std::string& windowName);
@@ -73,6 +71,7 @@ private:
     void OnBackButton();
     void PlayPopUpSound();
     std::vector<engine::Ref<Window>> windows_;
+    engine::Connection resized_;
 };
 
 }  // namespace MeboCore

@@ -226,8 +226,8 @@ void MoreGamesManager::OpenGame(int32_t gameId, bool ifOpenStoreShowParentalGate
     const std::string storeId = game->androidStoreId;
     // A game that will not start is offered in its store instead, like one not installed.
     if (game->isInstalled && engine::Device::LaunchPackage(storeId)) return;
-    const auto [link, fallback] = Utils::GetStoreUrl(storeId);
-    auto openStore = [link, fallback] { Utils::OpenSpecialUrlAndroid(link, fallback); };
+    const auto urls = Utils::GetStoreUrl(storeId);
+    auto openStore = [link = urls.first, fallback = urls.second] { Utils::OpenSpecialUrlAndroid(link, fallback); };
     if (ifOpenStoreShowParentalGate && WindowManager::instance)
         WindowManager::instance->OpenPerentalControlWithAction(openStore);
     else

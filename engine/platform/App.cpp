@@ -224,6 +224,14 @@ void App::Shutdown() {
     if (current_ == this) current_ = nullptr;
 }
 
+void App::SetMinimised(bool minimised) {
+    // A desktop window put away and brought back is the desktop's going to the background and
+    // returning; restoring a window that was only maximised is no return.
+    if (minimised == minimised_) return;
+    minimised_ = minimised;
+    World::ApplicationPause(minimised);
+}
+
 void App::PollEvents() {
     SDL_Event e;
     int winW = Screen::width(), winH = Screen::height();
@@ -240,6 +248,10 @@ void App::PollEvents() {
                     World::ApplicationFocus(true);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     World::ApplicationFocus(false);
+                else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    SetMinimised(true);
+                else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    SetMinimised(false);
                 break;
             case SDL_APP_WILLENTERBACKGROUND: World::ApplicationPause(true); break;
             case SDL_APP_DIDENTERFOREGROUND: World::ApplicationPause(false); break;

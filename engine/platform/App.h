@@ -59,6 +59,8 @@ public:
 
 private:
     void PollEvents();
+    // Minimising and restoring the window raise the pause notices, as a phone's background does.
+    void SetMinimised(bool minimised);
     static inline App* current_ = nullptr;
     AppConfig config_;
     std::string dataDir_;
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     bool quit_ = false;
     bool initialised_ = false;
+    bool minimised_ = false;
 };
 
 }  // namespace engine

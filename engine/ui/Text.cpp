@@ -616,4 +616,24 @@ bool Text::GetCharacterAdvance(char32_t c, int size, float& advance) const {
     return true;
 }
 
+float Text::preferredWidth() const {
+    const int size = resizeTextForBestFit ? std::max(resizeTextMinSize, resizeTextMaxSize) : fontSize;
+    if (!font || text.empty() || size <= 0) return 0;
+    // Advances as drawing measures them, line by line; a line's trailing spaces take no room.
+    float widest = 0, pen = 0, inked = 0;
+    for (char32_t c : DecodeUtf8(text)) {
+        if (c == '\n') {
+            widest = std::max(widest, inked);
+            pen = inked = 0;
+            continue;
+        }
+        if (c == '\t') c = ' ';
+        float advance = 0;
+        if (c < 0x20 || !GetCharacterAdvance(c, size, advance)) continue;
+        pen += advance;
+        if (!IsSpace(c)) inked = pen;
+    }
+    return std::max(widest, inked);
+}
+
 }  // namespace engine

@@ -65,6 +65,11 @@ public:
     // The size the text was laid out at in the last draw (best fit may shrink it).
     int lastFontSize() const { return lastFontSize_; }
 
+    // The width the text needs without wrapping (its widest line, trailing spaces left out) at
+    // `fontSize`, or at the largest size with best fit, in the rectangle's units: the sum of its
+    // characters' advances at the current scale on screen (kerning left out). 0 without a font
+    // or text.
+    float preferredWidth() const;
     // Measuring as drawing does: the advance of `c` at `size` (in the rectangle's units) in this
     // text's font and style, from the fallback font when the font lacks it. False when neither
     // has the character.

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 
 namespace engine {
@@ -48,31 +49,103 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-// Narrows `clip` by the object's mask, if it has an enabled one. False when nothing changed.
-bool ApplyMask(const Object* o, const Canvas* canvas, bool clipped, Rect& clip) {
+// What masks above a graphic leave visible: an upright rectangle, and within it a convex
+// outline when a shape mask is among them. Pointers are tested against the rectangle only.
+struct Clip {
+    Rect rect;
+    std::vector<Vec2> outline;  // empty: the rectangle alone
+    // A partition of an upright outline's box (Mask::ScreenPartition): upright quads are cut
+    // by rectangles inside it and only their corners by the outline. Empty: cut by the outline.
+    std::vector<Rect> plain, edged;
+};
+
+const Mask* ShapeMaskOf(const Object* o) {
+    for (const Mask* m : o->GetComponents<Mask>())
+        if (m->enabled()) return m;
+    return nullptr;
+}
+
+Rect BoundsOf(const std::vector<Vec2>& points) {
+    Vec2 lo = points.front(), hi = lo;
+    for (const Vec2& p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Narrows `clip` by the object's masks, if it has enabled ones. False when nothing changed.
+bool ApplyMask(const Object* o, const Canvas* canvas, bool clipped, Clip& clip) {
     if (!canvas) return false;
+    bool changed = false;
     for (const RectMask2D* m : o->GetComponents<RectMask2D>())
         if (m->enabled()) {
             const Rect r = m->ScreenRect(*canvas);
-            clip = clipped ? Intersect(clip, r) : r;
-            return true;
+            clip.rect = clipped ? Intersect(clip.rect, r) : r;
+            clipped = changed = true;
+            break;
         }
-    return false;
+    if (const Mask* m = ShapeMaskOf(o)) {
+        std::vector<Vec2> outline;
+        m->ScreenOutline(*canvas, outline);
+        if (outline.size() >= 3) {
+            const bool nested = !clip.outline.empty();
+            if (nested) {
+                std::vector<Vec2> inner;
+                ClipPolygonToOutline(outline, clip.outline, inner);
+                outline.swap(inner);
+            }
+            // Inside another shape the outline is no longer the mask's own: no partition.
+            if (nested || !m->ScreenPartition(*canvas, clip.plain, clip.edged)) clip.plain.clear(), clip.edged.clear();
+            if (outline.size() < 3) outline = {{0, 0}, {0, 0}, {0, 0}};  // nothing left visible
+            const Rect r = BoundsOf(outline);
+            clip.rect = clipped ? Intersect(clip.rect, r) : r;
+            clip.outline = std::move(outline);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool Upright(const DrawList::Quad& q) {
+    const Vec2* c = q.corners;
+    auto near = [](float a, float b) { return std::abs(a - b) < 0.001f; };
+    return near(c[0].x, c[1].x) && near(c[2].x, c[3].x) && near(c[1].y, c[2].y) && near(c[0].y, c[3].y);
+}
+
+std::vector<DrawList::Quad> g_corner;  // scratch for a quad's corner pieces
+
+// Cuts the quads in `list` to the clip, in place.
+void CutToClip(std::vector<DrawList::Quad>& quads, const Clip& clip) {
+    g_clipped.clear();
+    for (const auto& q : quads) ClipQuad(q, clip.rect, g_clipped);
+    quads.swap(g_clipped);
+    if (clip.outline.empty()) return;
+    g_clipped.clear();
+    for (const auto& q : quads) {
+        if (clip.plain.empty() || !Upright(q)) {
+            ClipQuadToOutline(q, clip.outline, g_clipped);
+            continue;
+        }
+        for (const Rect& r : clip.plain) ClipQuad(q, Intersect(r, clip.rect), g_clipped);
+        for (const Rect& r : clip.edged) {
+            g_corner.clear();
+            ClipQuad(q, Intersect(r, clip.rect), g_corner);
+            for (const auto& piece : g_corner) ClipQuadToOutline(piece, clip.outline, g_clipped);
+        }
+    }
+    quads.swap(g_clipped);
 }
 
 // Quads of a world renderer under a canvas: in canvas units, faded and cut like graphics.
 class CanvasSink : public QuadSink {
 public:
-    CanvasSink(DrawList& list, Renderer& r, const Rect* clip) : list_(list), r_(r), clip_(clip) {}
+    CanvasSink(DrawList& list, Renderer& r, const Clip* clip) : list_(list), r_(r), clip_(clip) {}
     void Add(const Texture* texture, const Vec2 worldCorners[4], const Vec2 uvs[4], Color color,
              bool batched) override {
         list_.quads.clear();
         list_.Add(texture, worldCorners, uvs, color);
-        if (clip_) {
-            g_clipped.clear();
-            ClipQuad(list_.quads.front(), *clip_, g_clipped);
-            list_.quads.swap(g_clipped);
-        }
+        if (clip_) CutToClip(list_.quads, *clip_);
         for (const auto& q : list_.quads) {
             if (batched)
                 r_.DrawQuadInBatch(q.texture, q.corners, q.uvs, q.color);
@@ -84,7 +157,7 @@ public:
 private:
     DrawList& list_;
     Renderer& r_;
-    const Rect* clip_;
+    const Clip* clip_;
 };
 
 // Quads of a world renderer in the world pass.
@@ -106,7 +179,7 @@ private:
     Renderer& r_;
 };
 
-void DrawTree(Object* o, DrawList& list, Renderer& r, std::vector<Ref<Graphic>>& hits, bool top, const Rect* clip) {
+void DrawTree(Object* o, DrawList& list, Renderer& r, std::vector<Ref<Graphic>>& hits, bool top, const Clip* clip) {
     if (!o->activeSelf() || o->IsPendingDestroy()) return;
     if (!top)
         if (Canvas* c = o->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
@@ -117,6 +190,8 @@ void DrawTree(Object* o, DrawList& list, Renderer& r, std::vector<Ref<Graphic>>&
             list.alpha *= g->alpha;
             blocks = blocks && g->blocksRaycasts;
         }
+    const Mask* shape = ShapeMaskOf(o);
+    const Graphic* hiddenMaskGraphic = shape && !shape->showMaskGraphic ? shape->image() : nullptr;
     for (const auto& comp : o->components()) {
         if (auto* w = dynamic_cast<WorldRenderer*>(comp.get())) {
             if (!w->enabled()) continue;
@@ -128,19 +203,18 @@ void DrawTree(Object* o, DrawList& list, Renderer& r, std::vector<Ref<Graphic>>&
         if (!g || !g->enabled()) continue;
         list.quads.clear();
         g->Emit(list);
-        if (clip) {
-            g_clipped.clear();
-            for (const auto& q : list.quads) ClipQuad(q, *clip, g_clipped);
-            list.quads.swap(g_clipped);
-        }
+        if (clip) CutToClip(list.quads, *clip);
+        // A mask's own image that is not shown still catches pointers where it would be.
+        const bool hidden = g == hiddenMaskGraphic;
         const bool drawn = !list.quads.empty() || g->CatchesPointersUndrawn();
+        if (hidden) list.quads.clear();
         if (drawn) {
             // Pointers hit the whole rectangle, whatever the picture leaves transparent.
             Vec3 corners[4];
             g->transform().GetWorldCorners(corners);
             Vec2 screen[4];
             for (int i = 0; i < 4; ++i) screen[i] = list.canvas->WorldToScreen(corners[i].xy());
-            g->MarkDrawn(true, screen, clip);
+            g->MarkDrawn(true, screen, clip ? &clip->rect : nullptr);
         } else {
             g->MarkDrawn(false, nullptr);
         }
@@ -148,8 +222,8 @@ void DrawTree(Object* o, DrawList& list, Renderer& r, std::vector<Ref<Graphic>>&
         ++g_drawn;
         if (g->raycastTarget && drawn && blocks && list.alpha > 0) hits.emplace_back(g);
     }
-    Rect inner = clip ? *clip : Rect{};
-    const Rect* childClip = ApplyMask(o, list.canvas, clip != nullptr, inner) ? &inner : clip;
+    Clip inner = clip ? *clip : Clip{};
+    const Clip* childClip = ApplyMask(o, list.canvas, clip != nullptr, inner) ? &inner : clip;
     if (!blocks) {
         // Children of a group that lets pointers through do not catch them either.
         std::vector<Ref<Graphic>> ignored;
@@ -161,10 +235,12 @@ void DrawTree(Object* o, DrawList& list, Renderer& r, std::vector<Ref<Graphic>>&
 }
 
 // The clip a canvas drawn as its own layer takes over from masks above it.
-bool InheritedClip(const Canvas* canvas, Rect& clip) {
-    bool clipped = false;
+bool InheritedClip(const Canvas* canvas, Clip& clip) {
+    std::vector<const Object*> masked;  // outermost first, as their children are drawn
     for (const Object* p = canvas->object()->parent(); p; p = p->parent())
-        if (p->activeSelf()) clipped |= ApplyMask(p, p->GetComponentInParent<Canvas>(), clipped, clip);
+        if (p->activeSelf()) masked.insert(masked.begin(), p);
+    bool clipped = false;
+    for (const Object* p : masked) clipped |= ApplyMask(p, p->GetComponentInParent<Canvas>(), clipped, clip);
     return clipped;
 }
 
@@ -199,7 +275,7 @@ void UIRenderer::Render(Renderer& renderer) {
             for (CanvasGroup* g : p->GetComponents<CanvasGroup>())
                 if (g->enabled()) alpha *= g->alpha;
         list.alpha = alpha;
-        Rect clip;
+        Clip clip;
         const bool clipped = InheritedClip(layer.canvas, clip);
         DrawTree(layer.canvas->object(), list, renderer, hits, true, clipped ? &clip : nullptr);
     }
@@ -280,6 +356,71 @@ void ClipQuad(const DrawList::Quad& q, const Rect& clip, std::vector<DrawList::Q
         }
         out.push_back(piece);
     }
+}
+
+namespace {
+
+// +1 when the outline turns clockwise on screen (y down), -1 otherwise.
+float Winding(const std::vector<Vec2>& outline) {
+    float area = 0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area >= 0 ? 1.f : -1.f;
+}
+
+// Sutherland-Hodgman against every edge of a convex outline.
+void ClipToOutline(std::vector<ClipVertex>& poly, const std::vector<Vec2>& outline) {
+    const float w = Winding(outline);
+    std::vector<ClipVertex> next;
+    for (size_t e = 0; e < outline.size() && !poly.empty(); ++e) {
+        const Vec2 a = outline[e], b = outline[(e + 1) % outline.size()];
+        const Vec2 edge = b - a;
+        if (edge.x == 0 && edge.y == 0) continue;
+        auto side = [&](Vec2 p) { return w * (edge.x * (p.y - a.y) - edge.y * (p.x - a.x)); };
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const ClipVertex& p = poly[i];
+            const ClipVertex& q = poly[(i + 1) % poly.size()];
+            const float sp = side(p.p), sq = side(q.p);
+            if (sp >= 0) next.push_back(p);
+            if ((sp >= 0) != (sq >= 0)) {
+                const float t = sp / (sp - sq);
+                next.push_back({p.p + (q.p - p.p) * t, p.uv + (q.uv - p.uv) * t});
+            }
+        }
+        poly.swap(next);
+    }
+}
+
+}  // namespace
+
+void ClipQuadToOutline(const DrawList::Quad& q, const std::vector<Vec2>& outline, std::vector<DrawList::Quad>& out) {
+    if (outline.size() < 3) return;
+    std::vector<ClipVertex> poly(4);
+    for (int i = 0; i < 4; ++i) poly[size_t(i)] = {q.corners[i], q.uvs[i]};
+    ClipToOutline(poly, outline);
+    const int n = int(poly.size());
+    if (n < 3) return;
+    // A fan of quads from the first vertex, as ClipQuad hands on a cut polygon.
+    for (int i = 1; i + 1 < n; i += 2) {
+        DrawList::Quad piece = q;
+        const int idx[4] = {0, i, i + 1, std::min(i + 2, n - 1)};
+        for (int k = 0; k < 4; ++k) {
+            piece.corners[k] = poly[size_t(idx[k])].p;
+            piece.uvs[k] = poly[size_t(idx[k])].uv;
+        }
+        out.push_back(piece);
+    }
+}
+
+void ClipPolygonToOutline(const std::vector<Vec2>& polygon, const std::vector<Vec2>& outline, std::vector<Vec2>& out) {
+    std::vector<ClipVertex> poly;
+    for (const Vec2& p : polygon) poly.push_back({p, {0, 0}});
+    ClipToOutline(poly, outline);
+    out.clear();
+    for (const ClipVertex& v : poly) out.push_back(v.p);
 }
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 // of its own; under a canvas they draw in their hierarchy place and take no pointers. The
 // graphics' order, reversed, is the order in which pointers hit them. Below an enabled
 // RectMask2D, quads are cut to the mask's rectangle on screen, and so are the areas where
-// pointers hit.
+// pointers hit; below an enabled Mask, to its outline (engine/ui/Mask.h).
 #pragma once
 #include <vector>
 
@@ -33,5 +33,11 @@ public:
 // quad; a slanted one is cut exactly as a polygon and handed on as up to three quads that
 // cover it (the last with two equal corners when the piece count is odd).
 void ClipQuad(const DrawList::Quad& quad, const Rect& clip, std::vector<DrawList::Quad>& out);
+// The same against a convex outline (either winding), for shape masks: the part inside is
+// handed on as a fan of quads from its first corner (the last with two equal corners when the
+// piece count is odd).
+void ClipQuadToOutline(const DrawList::Quad& quad, const std::vector<Vec2>& outline, std::vector<DrawList::Quad>& out);
+// The part of a convex polygon inside a convex outline.
+void ClipPolygonToOutline(const std::vector<Vec2>& polygon, const std::vector<Vec2>& outline, std::vector<Vec2>& out);
 
 }  // namespace engine

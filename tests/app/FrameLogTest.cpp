@@ -80,7 +80,7 @@ TEST(FrameLog, WindowsAreMarkedAndTheGameQuitsOnTheFirstFrameOfTheNamedScene) {
     std::ofstream(dir / "parents.txt") << "wait 1.5\n"
                                           "tap @HomeOverlay/TopLeft/ForParentsButton\n"
                                           "wait 0.6\n"
-                                          "tap @WindowManager/ParentalControl/Window/Answers/Answer1\n"
+                                          "tap @WindowManager/ParentalControl/Window/Answers/Answer0\n"
                                           "wait 0.8\n";
     GameRun r = RunGame("--headless --scene Home --seed 3 --quit-after 4 --data-dir " + dir / "data" +
                         " --script " + dir / "parents.txt" + " --frame-log " + dir / "parents-frames.txt");

@@ -16,6 +16,8 @@
 #include "frame/Constants.h"
 #include "frame/HomeLayout.h"
 #include "frame/ScreenLoader.h"
+#include "frame/WindowManager.h"
+#include "promo/MoreGamesManager.h"
 #include "gameplay/CupCake.h"
 
 namespace {
@@ -33,7 +35,10 @@ int ErrorCount() {
 // 8th, and of the 10th (the 2nd of the next cycle). A count from outside the cycle starts a new one.
 TEST(EndSession, TheMoreGamesOfferOpensAfterThe2nd5thAnd8thSessionOfEachEight) {
     engine::Harness h;
-    const std::string offered = "Window [MoreGames] is not in this build";
+    // The catalogue is ready before the first visit, so every offer opens the window.
+    ASSERT_TRUE(h.LoadScene("Home"));
+    ASSERT_TRUE(h.RunUntil([] { return MeboCore::MoreGamesManager::instance && MeboCore::MoreGamesManager::instance->IsReady(); }));
+    const std::string offered = "Window opened: MoreGames";
     std::vector<int> offeredOn;
     for (int visit = 1; visit <= 10; ++visit) {
         ASSERT_TRUE(h.LoadScene("EndSession"));
@@ -42,11 +47,15 @@ TEST(EndSession, TheMoreGamesOfferOpensAfterThe2nd5thAnd8thSessionOfEachEight) {
         EXPECT_EQ(gptest::CountLog(offered), before) << "not before its time, visit " << visit;
         h.RunSeconds(0.1);
         if (gptest::CountLog(offered) > before) offeredOn.push_back(visit);
+        if (auto* open = dynamic_cast<MeboCore::Window*>(MeboCore::WindowManager::instance->GetActiveWindow())) {
+            open->CloseWindow();
+            h.Frames(1);
+        }
     }
     EXPECT_EQ(offeredOn, (std::vector<int>{2, 5, 8, 10}));
     EXPECT_EQ(engine::Prefs::GetInt(SnapshotManager::SESSIONS_PLAYED_KEY), 2);
     EXPECT_EQ(engine::Prefs::GetInt(MeboCore::Constants::PreferenceKeys::FINISH_GAME), 10);
-    EXPECT_EQ(ErrorCount(), 0) << "the window that is not there yet opens nothing, quietly";
+    EXPECT_EQ(ErrorCount(), 0);
 
     engine::Prefs::SetInt(SnapshotManager::SESSIONS_PLAYED_KEY, 40);
     ASSERT_TRUE(h.LoadScene("EndSession"));

@@ -64,26 +64,12 @@ TEST_F(WindowManagerTest, OpensAWindowOnceAndItsCloseTakesItOffTheStack) {
     EXPECT_NE(wm().OpenWindow("ForParents"), nullptr) << "it can open again once closed";
 }
 
-// A missing template is an error, except for a window this build may leave out, which is
-// only noted: the scenes that offer it keep working without it.
-TEST_F(WindowManagerTest, AMissingTemplateOpensNothingAndIsAnErrorUnlessTheBuildMayLeaveItOut) {
-    struct Case {
-        const char* window;
-        bool error;
-    };
-    ASSERT_TRUE(h.RunUntil([] { return MoreGamesManager::instance && MoreGamesManager::instance->IsReady(); }))
-        << "the shipped catalogue has games to show";
-    for (const Case c : {Case{"NoSuchWindow", true}, Case{"MoreGames", false}}) {
-        engine::Log::Clear();
-        EXPECT_EQ(wm().OpenWindow(c.window), nullptr) << c.window;
-        const bool errors = std::any_of(engine::Log::Lines().begin(), engine::Log::Lines().end(),
-                                        [](const engine::LogLine& l) { return l.level == engine::LogLevel::Error; });
-        EXPECT_EQ(errors, c.error) << c.window;
-        EXPECT_EQ(engine::Log::Contains(std::string("Window is null for path[MeboCore/Windows/") + c.window + "]"),
-                  c.error);
-        EXPECT_EQ(engine::Log::Contains(std::string("Window [") + c.window + "] is not in this build"), !c.error);
-        EXPECT_EQ(wm().GetActiveWindow(), nullptr);
-    }
+// A missing template is an error and opens nothing.
+TEST_F(WindowManagerTest, AMissingTemplateOpensNothingAndIsAnError) {
+    engine::Log::Clear();
+    EXPECT_EQ(wm().OpenWindow("NoSuchWindow"), nullptr);
+    EXPECT_TRUE(engine::Log::Contains("Window is null for path[MeboCore/Windows/NoSuchWindow]"));
+    EXPECT_EQ(wm().GetActiveWindow(), nullptr);
 }
 
 // The more-games window has nothing to show without games: it stays closed, quietly, whether

@@ -203,6 +203,38 @@ TEST_F(TextTest, LineBreaksAndWrappingMakeLinesThatStayInsideTheRectangle) {
     }
 }
 
+// The preferred width is the unwrapped widest line, whatever the rectangle, at the font size
+// (the largest size with best fit), in the rectangle's units under any scale.
+TEST_F(TextTest, ThePreferredWidthIsTheWidestLineUnwrapped) {
+    const float x = Advance(U'x', 30), space = Advance(U' ', 30);
+    const struct {
+        const char* text;
+        float rectWidth;
+        bool bestFit;
+        float want;
+    } cases[] = {
+        {"xxxx", 400, false, 4 * x},
+        {"xxxx xxxx", 40, false, 8 * x + space},  // wrapping does not narrow it
+        {"xx\nxxxxx\nx", 400, false, 5 * x},
+        {"xxxx   ", 400, false, 4 * x},  // trailing spaces left out
+        {"xxxx", 10, true, 4 * Advance(U'x', 60)},
+        {"", 400, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Text* t = Make(c.text, {c.rectWidth, 100});
+        t->fontSize = 30;
+        t->resizeTextForBestFit = c.bestFit;
+        t->resizeTextMinSize = 10;
+        t->resizeTextMaxSize = 60;
+        EXPECT_NEAR(t->preferredWidth(), c.want, 0.05f * c.want + 0.5f);
+    }
+    Text* scaled = Make("xxxx");
+    scaled->fontSize = 30;
+    scaled->transform().localScale = {2, 2, 1};
+    EXPECT_NEAR(scaled->preferredWidth(), 4 * x, 0.1f * x) << "in its own units, not the screen's";
+}
+
 TEST_F(TextTest, AlignmentPlacesTheBlockInTheRectangle) {
     Box rect;
     std::vector<Box> boxes;
