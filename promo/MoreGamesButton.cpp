@@ -1,6 +1,7 @@
 #include "promo/MoreGamesButton.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Random.h"
@@ -40,7 +41,11 @@ engine::Routine MoreGamesButton::SetUp() {
     pick_ = engine::Random::Value();
     engine::Transform& t = transform();
     const engine::Vec3 place = t.localPosition();
-    t.SetLocalPosition({place.x + animateInOffset.x, place.y + animateInOffset.y, place.z});
+    // It comes in from the edge it stands at, so a button a right-to-left layout has moved to
+    // the left edge slides in from the left.
+    const bool atLeft = t.isRect && t.anchorMin.x + t.anchorMax.x < 1;
+    const float dx = atLeft ? -std::abs(animateInOffset.x) : std::abs(animateInOffset.x);
+    t.SetLocalPosition({place.x + dx, place.y + animateInOffset.y, place.z});
     if (Utils::IsIOS()) {
         _sharedImageName = IOSMeboAPI::GetImageNameForMoreGamesButton(type == Type::Icon).value_or("");
         if (_sharedImageName.empty()) {

@@ -189,6 +189,31 @@ TEST_F(MoreGamesWindowTest, BesideAScreenShapeComponentTheButtonSlidesBackToTheP
     EXPECT_NEAR(o->transform.anchoredPosition.y, -400, 0.5f);
 }
 
+// A button at the left edge (where a right-to-left layout moves the home tile) waits beyond
+// that edge and slides in from it; one at the right edge comes from the right.
+TEST_F(MoreGamesWindowTest, TheButtonSlidesInFromTheEdgeItStandsAt) {
+    engine::Object* overlay = h.Find("HomeOverlay");
+    ASSERT_NE(overlay, nullptr);
+    for (const float edge : {0.f, 1.f}) {
+        SCOPED_TRACE(edge);
+        engine::Object* o = engine::Object::Create("Edge", overlay);
+        o->transform.isRect = true;
+        o->transform.anchorMin = o->transform.anchorMax = {edge, 0};
+        o->transform.anchoredPosition = {edge == 0 ? 40.f : -40.f, 60};
+        o->transform.sizeDelta = {200, 200};
+        o->AddComponent<engine::Image>();
+        o->AddComponent<engine::Button>();
+        auto* more = o->AddComponent<MoreGamesButton>();
+        more->moreGamesImage = o->GetComponent<engine::Image>();
+        more->animateInOffset = {300, 0};
+        h.Frames(1);
+        const float outside = edge == 0 ? 40.f - 300 : -40.f + 300;
+        EXPECT_NEAR(o->transform.anchoredPosition.x, outside, 0.5f) << "waiting beyond its own edge";
+        ASSERT_TRUE(h.RunUntil([&] { return more->hasGamePicture() && !engine::Tweens::IsTweening(o); }, 3));
+        EXPECT_NEAR(o->transform.anchoredPosition.x, edge == 0 ? 40.f : -40.f, 0.5f);
+    }
+}
+
 TEST(MoreGamesLayout, EachScreenClassHasItsCellsPaddingSpacingScaleAndDensity) {
     const struct {
         int w, h;
