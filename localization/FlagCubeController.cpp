@@ -1,7 +1,9 @@
 #include "localization/FlagCubeController.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/anim/Tween.h"
 #include "engine/core/Assets.h"
 #include "engine/io/Resources.h"
 #include "localization/LocalizationManager.h"
@@ -86,5 +88,14 @@ void FlagCubeController::Deselect() {
 }
 
 void FlagCubeController::OnTap() { OnTapLanguage.Raise(this); }
+
+void FlagCubeController::OnPointerDown(engine::PointerEventData&) {
+    if (available_ || engine::Tweens::IsTweening(object())) return;
+    // Three quick swings that die away: "not yet".
+    engine::Transform* t = &transform();
+    engine::Tweens::ValueTo(object(), 0, 1, [t](float k) {
+        t->localRotation = 7.f * std::sin(k * 6.f * 3.14159265f) * (1 - k);
+    }, engine::TweenOptions::Over(0.45f, engine::Ease::Linear));
+}
 
 }  // namespace MeboCore

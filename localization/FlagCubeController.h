@@ -1,7 +1,8 @@
 // One cube of the language picker: a country's flag with either its one language's name
 // picture or the count of its languages. A cube whose languages are not translated yet keeps
 // the template's coming-soon look (the badge and the Inactive material of its pictures) and
-// ignores taps; any other cube drops that look. A tap on any cube raises OnTapLanguage.
+// chooses nothing, but a press shakes it so the touch is still answered; any other cube drops
+// that look. A tap on any cube raises OnTapLanguage.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,12 +10,13 @@
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "localization/LocalizationTypes.h"
 
 namespace MeboCore {
 
-class FlagCubeController : public engine::Component {
+class FlagCubeController : public engine::Component, public engine::IPointerDownHandler {
     ENGINE_COMPONENT(FlagCubeController)
 public:
     static constexpr const char* FLAGS_RESOURCES_PATH = "MeboCore/Art/flags/";
@@ -53,6 +55,7 @@ public:
     void OnTap();
     // Whether a tap chooses something (false for a cube that is coming soon).
     bool available() const { return available_; }
+    void OnPointerDown(engine::PointerEventData& e) override;
     bool HandleMessage(std::string_view operation) override {
         if (operation != "OnTap") return false;
         OnTap();

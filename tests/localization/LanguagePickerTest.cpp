@@ -118,8 +118,20 @@ TEST_F(LanguagePickerTest, TwoQuickTapsOpenOnePickerWithACubePerCountryInOrder) 
     EXPECT_TRUE(scroll->vertical);
     EXPECT_GT(h.Find(kFlags)->transform.size().y, h.Find("Languages/Screen/Panel/Scroll/Viewport")->transform.size().y);
 
-    // A cube coming soon takes no tap.
+    // A cube coming soon takes no tap, but shakes under the finger and comes to rest upright.
+    const engine::Object* tapped = h.Find(std::string(kFlags) + "/flag_vn");
+    ASSERT_NE(tapped, nullptr);
+    ASSERT_FALSE(tapped->GetComponent<FlagCubeController>()->available());
+    scroll->SetVerticalNormalizedPosition(0);  // the last cubes in sight
+    h.Frames(2);
     ASSERT_TRUE(TapCube("flag_vn"));
+    float swing = std::abs(tapped->transform.localRotation);
+    for (int i = 0; i < 30; ++i) {
+        h.Frames(1);
+        swing = std::max(swing, std::abs(tapped->transform.localRotation));
+    }
+    EXPECT_GT(swing, 2.f);
+    EXPECT_NEAR(tapped->transform.localRotation, 0, 1e-3f);
     EXPECT_TRUE(PickerUp());
     EXPECT_EQ(Cubes().size(), expected.size());
 }
