@@ -110,13 +110,7 @@ void BM_GamePlayBusiestFrame(benchmark::State& state) {
         state.counters["splashes"] = last->splashes;
     }
 }
-BENCHMARK(BM_GamePlayBusiestFrame)
-    ->ArgNames({"gl"})
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePlayBusiestFrame)->Apply(bench::OnBothRenderers);
 
 // The cupcake script as tests/scripts/run.sh plays it, its screenshots sent to `shots`.
 bool WriteScript(const std::string& to, const std::string& shots) {

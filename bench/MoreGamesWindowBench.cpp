@@ -69,12 +69,6 @@ void BM_MoreGamesWindow(benchmark::State& state) {
         state.counters["ratio_vs_rect_masks"] = bench::Median(window) / bench::Median(rect);
     }
 }
-BENCHMARK(BM_MoreGamesWindow)
-    ->ArgNames({"gl"})
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoreGamesWindow)->Apply(bench::OnBothRenderers);
 
 }  // namespace

@@ -76,12 +76,6 @@ void BM_LanguagePicker(benchmark::State& state) {
         }))
         state.counters["open_ms"] = bench::Median(opens);
 }
-BENCHMARK(BM_LanguagePicker)
-    ->ArgNames({"gl"})
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguagePicker)->Apply(bench::OnBothRenderers);
 
 }  // namespace

@@ -127,4 +127,10 @@ auto AgainstHome(benchmark::State& state, const char* name, Measure measure)
     return last;
 }
 
+// How the scene benchmarks run: on the software renderer (gl:0) and in a real window (gl:1),
+// three iterations each, timed by AgainstHome. Use as BENCHMARK(BM_X)->Apply(bench::OnBothRenderers).
+inline void OnBothRenderers(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"gl"})->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace bench

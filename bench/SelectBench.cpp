@@ -91,12 +91,6 @@ void BM_ThemeRowGlide(benchmark::State& state) {
         state.counters["still_frames"] = last->still;
     }
 }
-BENCHMARK(BM_ThemeRowGlide)
-    ->ArgNames({"gl"})
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThemeRowGlide)->Apply(bench::OnBothRenderers);
 
 }  // namespace
