@@ -51,3 +51,16 @@ def check(filename, width, height):
     for missing in sorted(ids - defined):
         problems.append(f"gradient {missing} is used but not defined")
     return problems
+
+
+def save_all(docs, folder):
+    """Saves each named document as folder/<name>.svg and checks it; prints each problem as
+    "<name>: <problem>" and returns whether any was found."""
+    failed = False
+    for name, doc in sorted(docs.items()):
+        filename = os.path.join(folder, name + ".svg")
+        doc.save(filename)
+        for problem in check(filename, doc.width, doc.height):
+            print(f"{name}: {problem}")
+            failed = True
+    return failed

@@ -148,14 +148,8 @@ BORDERS = {
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    failed = False
     docs = pictures()
-    for name, doc in sorted(docs.items()):
-        filename = os.path.join(OUT, name + ".svg")
-        doc.save(filename)
-        for problem in checksvg.check(filename, doc.width, doc.height):
-            print(f"{name}: {problem}")
-            failed = True
+    failed = checksvg.save_all(docs, OUT)
     sprites = {name: {"border": BORDERS[name]} for name in sorted(BORDERS)}
     # The buttons' pictures are small: the same shape at a higher density has smaller corners.
     for name in ("button_mask", "button_frame"):

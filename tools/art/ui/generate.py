@@ -565,21 +565,16 @@ def sprites_json(names):
 def format_json(data):
     """One sprite per line, so diffs of the file stay readable."""
     rows = [f'    "{name}": {json.dumps(entry)}' for name, entry in data["sprites"].items()]
-    return ('{\n  "canvas": ' + json.dumps(data["canvas"]) + ',\n  "defaults": ' + json.dumps(data["defaults"])
-            + ',\n  "sprites": {\n'
+    # A folder whose pictures are made at a canvas's scale names that canvas first.
+    canvas = '\n  "canvas": ' + json.dumps(data["canvas"]) + ',' if "canvas" in data else ""
+    return ('{' + canvas + '\n  "defaults": ' + json.dumps(data["defaults"]) + ',\n  "sprites": {\n'
             + ",\n".join(rows) + "\n  }\n}\n")
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    failed = False
     docs = pictures()
-    for name, doc in sorted(docs.items()):
-        filename = os.path.join(OUT, name + ".svg")
-        doc.save(filename)
-        for problem in checksvg.check(filename, doc.width, doc.height):
-            print(f"{name}: {problem}")
-            failed = True
+    failed = checksvg.save_all(docs, OUT)
     with open(os.path.join(OUT, "sprites.json"), "w", encoding="utf-8") as f:
         f.write(format_json(sprites_json(docs)))
     print(f"wrote {len(docs)} pictures and sprites.json to {os.path.relpath(OUT, ROOT)}")
