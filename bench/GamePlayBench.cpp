@@ -42,7 +42,6 @@ const std::string kBowl = kTable + "/Bowl";
 
 using Session = bench::SceneSession;
 
-
 template <class T>
 std::vector<T*> Live() {
     std::vector<T*> out;
@@ -52,7 +51,6 @@ std::vector<T*> Live() {
                 if (!c->object()->IsPendingDestroy()) out.push_back(c);
     return out;
 }
-
 
 struct Busiest {
     double ms = -1;

@@ -35,8 +35,6 @@ constexpr int kCardCount = 5;
 
 using Session = bench::SceneSession;
 
-
-
 struct Gliding {
     double ms = -1;
     int glides = 0, still = 0;
