@@ -1,7 +1,5 @@
 #include "frame/WindowManager.h"
 
-#include "engine/core/Assets.h"
-#include "localization/RTLUtils.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/io/Resources.h"
@@ -12,6 +10,7 @@
 #include "frame/Constants.h"
 #include "frame/MeboNotification.h"
 #include "frame/ScreenLoader.h"
+#include "localization/RTLUtils.h"
 #include "parents/ParentalControl.h"
 #include "promo/MoreGamesManager.h"
 #include "sound/SoundManager.h"
@@ -43,13 +42,12 @@ void WindowManager::SetUpScaler() {
 }
 
 Window* WindowManager::OpenWindow(const std::string& windowName) {
-    const std::string path = kWindowsFolder + windowName;
     if (windowName == Constants::WindowsNames::MoreGames &&
         (!MoreGamesManager::instance || MoreGamesManager::instance->GetActivePromoGames().empty())) {
         engine::Log::Info("Window [" + windowName + "] stays closed: there are no games to show");
         return nullptr;
     }
-    return OpenWindowFromPath(path);
+    return OpenWindowFromPath(kWindowsFolder + windowName);
 }
 
 Window* WindowManager::OpenWindowFromPath(const std::string& path) {
