@@ -19,6 +19,10 @@ played="$data/script.txt"
 sed "s#^screenshot #screenshot $out/#" "$script" > "$played"
 log="$out/$(basename "$script" .txt).log"
 frames="$out/$(basename "$script" .txt).frames.txt"
+# OUTDIR is reused between runs and the game appends to its log: what an earlier run left there
+# must not answer for this one.
+rm -f "$log" "$frames"
+while IFS= read -r shot; do rm -f "$out/$shot"; done < <(sed -n 's/^screenshot //p' "$script")
 # shellcheck disable=SC2086
 "$game" --headless --data-dir "$data" $args "$@" --script "$played" --log "$log" --frame-log "$frames" 2>/dev/null
 status=$?
