@@ -7,7 +7,7 @@ ENGINE_REGISTER_COMPONENT(Button);
 
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = object()->GetComponent<Graphic>();
-    if (auto* image = dynamic_cast<Image*>(targetGraphic.get())) normalSprite_ = image->sprite;
+    if (auto* image = dynamic_cast<Image*>(targetGraphic.get())) normalSprite_ = shownSprite_ = image->sprite;
     Apply(true);
 }
 
@@ -74,6 +74,8 @@ void Selectable::DoStateTransition(SelectionState state, bool) {
         }
     } else if (transition == Transition::SpriteSwap) {
         if (auto* image = dynamic_cast<Image*>(g)) {
+            // A picture put on the image from outside is the new normal look.
+            if (image->sprite != shownSprite_) normalSprite_ = image->sprite;
             const SpritePtr* swap = nullptr;
             switch (state) {
                 case SelectionState::Normal: break;
@@ -83,6 +85,7 @@ void Selectable::DoStateTransition(SelectionState state, bool) {
                 case SelectionState::Disabled: swap = &spriteState.disabledSprite; break;
             }
             image->sprite = swap && *swap ? *swap : normalSprite_;
+            shownSprite_ = image->sprite;
         }
     }
 }

@@ -5,6 +5,8 @@
 // A press selects the selectable (and deselects the one selected before): released, it shows
 // its selected look until another is pressed. The default selected look is the normal one.
 // Highlighted is the hover look of a pointer that is not pressed; touch screens never show it.
+// With sprite swap, the normal look is the image's picture at Awake, or the picture last put on the
+// image from outside (any picture other than the one the swap itself showed).
 // Every change of state, and every new look (interactable switched, enabled), goes through
 // DoStateTransition(), which a component may override to act on it, calling the base first.
 #pragma once
@@ -79,6 +81,7 @@ protected:
 private:
     SelectionState state_ = SelectionState::Normal;
     SpritePtr normalSprite_;
+    SpritePtr shownSprite_;  // what the swap last put on the image
     bool pressed_ = false;
     static inline Ref<Selectable> selected_;
 };

@@ -23,6 +23,10 @@ TEST_F(PanelsTest, PlayWalksThePanelsAndTheLastOneLocksHomeAndBackBeforeItsRowSe
     Character* character = gm()->characterAnim.get();
     ASSERT_NE(character, nullptr);
     ASSERT_EQ(GamePlayManager::CurrentPanelIndex(), 1);
+    auto* playImage = h.Get<engine::Image>(kPlay);
+    ASSERT_TRUE(playImage && gm()->next_static);
+    auto saysNext = [&] { return playImage->sprite && playImage->sprite->name == gm()->next_static->name; };
+    EXPECT_TRUE(saysNext()) << "the cups panel";
 
     for (int panel = 2; panel <= 4; ++panel) {
         SCOPED_TRACE(panel);
@@ -39,6 +43,12 @@ TEST_F(PanelsTest, PlayWalksThePanelsAndTheLastOneLocksHomeAndBackBeforeItsRowSe
         EXPECT_EQ(state(), State::CakeAfterOven);
         EXPECT_TRUE(back->IsBackButtonEnable);
         EXPECT_TRUE(home->interactable);
+        EXPECT_TRUE(saysNext());
+        if (panel == 4) {
+            PullOnto(0, kCupCake + "/Frosting");
+            h.RunSeconds(0.5);
+            EXPECT_TRUE(saysNext()) << "after a sprinkle is touched";
+        }
     }
 
     // The last panel: home and back go off while its row is still gliding in.

@@ -75,6 +75,18 @@ TEST_F(ButtonTest, SpriteSwapShowsEachStatesPicture) {
     EXPECT_EQ(o->GetComponent<Image>()->sprite, pressed);
     h.Release();
     EXPECT_EQ(o->GetComponent<Image>()->sprite, normal);
+
+    // A picture put on the image from outside becomes the normal look, in whatever state it came.
+    SpritePtr next = Resources::LoadSprite("Art/Home/background");
+    ASSERT_NE(next, nullptr);
+    swap->spriteState.selectedSprite = pressed;
+    h.Press({236, 512});
+    o->GetComponent<Image>()->sprite = next;
+    h.Release();
+    EXPECT_EQ(o->GetComponent<Image>()->sprite, pressed) << "selected shows its own picture";
+    swap->spriteState.selectedSprite = nullptr;
+    swap->SetInteractable(true);
+    EXPECT_EQ(o->GetComponent<Image>()->sprite, next) << "and the normal look is the new picture";
 }
 
 }  // namespace
