@@ -93,6 +93,7 @@ TEST_F(BakingTest, AWitchsCupcakeIsPouredBakedAndComesOutOnTime) {
     ASSERT_TRUE(h.Drag(kTable + "/Pan", kOven + "/Inside/PanTarget", 1));
     h.RunUntil([&] { return b.Sample(), b.at.size() == b.watch.size(); }, 10);
     for (const auto& [name, holds] : b.watch) EXPECT_TRUE(b.at.count(name)) << name;
+    EXPECT_EQ(sounds.Count("OvenClose"), 1) << "the door closes once";
     const double closed = b["closed"];
     const struct {
         const char* what;

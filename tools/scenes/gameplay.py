@@ -171,8 +171,7 @@ INGREDIENTS = obj("Ingredients", rect((0, 0), (10, 10)), children=[
 PAN_OBJ = obj(
     "Pan", rect(PAN, (440, 190)),
     [image("pan", True),
-     {"type": "BakingPan", "interactable": False, "transition": 0, "silhouette": STAGE + "/Oven/Inside/PanTarget",
-      "openSound": "OvenClose"},
+     {"type": "BakingPan", "interactable": False, "transition": 0, "silhouette": STAGE + "/Oven/Inside/PanTarget"},
      {"type": "BoxCollider2D", "size": [360, 150]}],
     [picture("Layer1", "pan_layer1", (380, 80), (0, 40), color=[1, 1, 1, 0]),
      picture("Layer2", "pan_layer2", (300, 60), (0, 42), color=[1, 1, 1, 0])],
