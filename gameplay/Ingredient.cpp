@@ -26,6 +26,7 @@ void Ingredient::Awake() {
 void Ingredient::Start() {
     if (Collider2D* c = SilhouetteCollider()) baseColiderSize_ = c->size;
     baseLocalPosition_ = transform().localPosition();
+    basePivot_ = transform().pivot;
 }
 
 Collider2D* Ingredient::SilhouetteCollider() const {
@@ -77,13 +78,19 @@ void Ingredient::OnPointerUp(PointerEventData& e) {
 void Ingredient::OnEndDrag(PointerEventData&) {
     if (Blocked()) return;
     coliderScaleByWrongAnswers = SizeFactor::AfterMiss(coliderScaleByWrongAnswers, MAX_SIZE_FACTOR);
-    const Transform& t = transform();
+    // Back on the resting pivot without a visible jump, so the slide ends exactly where the piece
+    // rests, whatever its scale does on the way (the pan grows again as it comes down).
+    Transform& t = transform();
     const Vec2 size = t.size();
-    const Vec3 back = baseLocalPosition_ + Vec3{(t.pivot.x - 0.5f) * size.x * t.localScale.x,
-                                                (t.pivot.y - 0.5f) * size.y * t.localScale.y, 0};
+    const Vec2 rest = basePivot_;
+    t.SetLocalPosition(t.localPosition() + Vec3{(rest.x - t.pivot.x) * size.x * t.localScale.x,
+                                                (rest.y - t.pivot.y) * size.y * t.localScale.y, 0});
+    t.pivot = rest;
+    if (auto* own = object()->GetComponent<BoxCollider2D>())
+        own->offset = {(0.5f - rest.x) * size.x, (0.5f - rest.y) * size.y};
     TweenOptions slide = TweenOptions::Over(RETURN_TIME, Ease::Linear);
     slide.isLocal = true;
-    Tweens::MoveTo(object(), back, slide);
+    Tweens::MoveTo(object(), baseLocalPosition_, slide);
 }
 
 void Ingredient::OnTriggerEnter2D(Collider2D& other) {

@@ -75,6 +75,7 @@ protected:
 
 private:
     engine::Vec3 baseLocalPosition_{0, 0, 0};
+    engine::Vec2 basePivot_{0.5f, 0.5f};
     engine::Vec2 baseColiderSize_{0, 0};
 };
 

@@ -5,6 +5,7 @@
 
 #include "GamePlayTestSupport.h"
 #include "engine/io/Resources.h"
+#include "engine/platform/Screen.h"
 #include "gameplay/CupCake.h"
 
 namespace gptest {
@@ -136,6 +137,37 @@ TEST_F(BakingTest, TheOvenOpensWhenItsViewIsDownAndClosesWhenItIsUp) {
     // The close zooms in and starts the baking.
     ASSERT_TRUE(h.RunUntil([&] { return state() == State::CakeAfterOven; }, 2));
     EXPECT_EQ(GamePlayManager::CurrentPanelIndex(), 1);
+}
+
+}  // namespace
+}  // namespace gptest
+
+namespace gptest {
+namespace {
+
+// A pan let go away from the oven slides back to exactly where and how big it was, though it
+// shrank on the way up; then it still goes in.
+TEST_F(BakingTest, APanLetGoAwayFromTheOvenComesBackToItsPlaceAndSize) {
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(SkipToFlavours());
+    ApplyFlavour(0);
+    ASSERT_TRUE(h.Tap(kPlay));
+    ASSERT_TRUE(h.RunUntil([this] { return BowlTakesTouch(); }, 3));
+    ASSERT_TRUE(h.Drag(kBowl, kTable + "/BowlTarget", 0.8));
+    ASSERT_TRUE(h.RunUntil([this] { return PanTakesTouch(); }, 6));
+    Object* pan = h.Find(kTable + "/Pan");
+    const engine::Vec3 home = pan->transform.position();
+    const float scale = pan->transform.localScale.x;
+    for (const engine::Vec2 to : {engine::Vec2{8, 8}, engine::Vec2{float(engine::Screen::width()) - 8, 300}}) {
+        SCOPED_TRACE(to.x);
+        ASSERT_TRUE(h.Drag(kTable + "/Pan", to, 0.5));
+        h.RunSeconds(Ingredient::RETURN_TIME + 0.2);
+        EXPECT_NEAR(pan->transform.position().x, home.x, 0.5f);
+        EXPECT_NEAR(pan->transform.position().y, home.y, 0.5f);
+        EXPECT_NEAR(pan->transform.localScale.x, scale, 1e-3f);
+    }
+    ASSERT_TRUE(h.Drag(kTable + "/Pan", kOven + "/Inside/PanTarget", 1));
+    EXPECT_TRUE(h.RunUntil([&] { return state() == State::CakeAfterOven; }, 4));
 }
 
 }  // namespace
