@@ -57,7 +57,8 @@ void GamePlayManager::OnSuccsessItemPulling(ItemUser& itemUser) {
         if (cake) t.anchoredPosition = panel == 1 ? cake->CupStartAnchoredPosition : cake->PlateStartAnchoredPosition;
         break;
     case 3:
-        t.pivot = {0.5f, 0.5f};
+        // The frosting's own pivot, so the outline stands where the frosting will.
+        t.pivot = cake && cake->frosting ? cake->frosting->transform().pivot : Vec2{0.5f, 0.5f};
         if (cake) t.anchoredPosition = cake->FrostingStartAnchoredPosition + offset;
         break;
     default:
