@@ -106,7 +106,8 @@ void RemoveStaleTemporaries(const std::string& folder) {
         if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;  // still running
         std::error_code e;
         if (!entry.is_regular_file(e) || entry.last_write_time(e) > oldest || e) continue;
-        if (fs::remove(entry.path(), e)) Log::Info("SaveImageToGallery: removed a stale temporary file " + entry.path().string());
+        if (fs::remove(entry.path(), e))
+            Log::Info("SaveImageToGallery: removed a stale temporary file " + entry.path().string());
     }
 }
 

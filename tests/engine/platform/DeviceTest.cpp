@@ -224,8 +224,8 @@ TEST(Device, SavingAPictureRemovesTheTemporaryFilesOfDeadCopies) {
         EXPECT_EQ(std::filesystem::exists(album + "/" + c.name), !c.removed) << c.name;
     EXPECT_TRUE(std::filesystem::is_directory(album + "/folder.png.tmp-" + deadId));
     EXPECT_TRUE(std::filesystem::exists(album + "/638396640000000009.png"));
-    EXPECT_TRUE(Log::Contains("SaveImageToGallery: removed a stale temporary file " + album + "/638396640000000000.png.tmp-" +
-                              deadId));
+    EXPECT_TRUE(Log::Contains("SaveImageToGallery: removed a stale temporary file " + album +
+                              "/638396640000000000.png.tmp-" + deadId));
 }
 
 // The desktop's pictures folder: the environment's, else the user's folder list, else ~/Pictures.
