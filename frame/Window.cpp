@@ -1,5 +1,6 @@
 #include "frame/Window.h"
 
+#include "engine/core/Time.h"
 #include "frame/SettingsManager.h"
 #include "frame/WindowManager.h"
 #include "localization/RTLUtils.h"
@@ -38,8 +39,38 @@ void Window::OnDestroy() {
     if (WindowManager::instance) WindowManager::instance->OnWindowDestroyed(this);
 }
 
+void ShowWhenTextIsReady::Begin(engine::Object* content) {
+    End();
+    if (!content || engine::GlyphAtlas::waitsForGlyphs()) return;
+    engine::CanvasGroup* group = content->GetComponent<engine::CanvasGroup>();
+    if (!group) group = content->AddComponent<engine::CanvasGroup>();
+    group_ = group;
+    alpha_ = group->alpha;
+    group->alpha = 0;
+    frame_ = engine::Time::frameCount();
+    since_ = engine::Time::unscaledTime();
+    atlas_ = engine::GlyphAtlas::Acquire();
+}
+
+void ShowWhenTextIsReady::Update() {
+    if (!group_) return;
+    // Glyphs that arrived are copied in now rather than as the texts draw, so they count this frame.
+    atlas_->Pump();
+    // The texts ask for their glyphs as they are drawn: a whole frame after the one Begin came
+    // in (before or after its drawing) has drawn them.
+    const bool asked = engine::Time::frameCount() >= frame_ + 2;
+    if ((asked && !atlas_->PendingAskedSince(frame_)) || engine::Time::unscaledTime() - since_ >= kMaxSeconds) End();
+}
+
+void ShowWhenTextIsReady::End() {
+    if (group_) group_->alpha = alpha_;
+    group_ = nullptr;
+    atlas_.reset();
+}
+
 void Message::Awake() {
     if (noButton) noButton->SetActive(false);
+    shown_.Begin(object());
 }
 
 namespace {

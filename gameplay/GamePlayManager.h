@@ -133,6 +133,7 @@ public:
     engine::Routine AnimateScrollerOut(std::function<void()> afterAnimateOut);
     engine::Routine PreparePanel();
     void BuildPanel(int panelIndex);
+    // One card of the row; none without a sprite.
     void CreateScrollerItem(engine::SpritePtr sprite, engine::SpriteAtlasPtr atlas, int itemNumber,
                             const engine::Template& itemUserTemplate, float itemScale, engine::Vec2 witchDropsOffset,
                             int itemsAmount);
@@ -184,5 +185,6 @@ private:
 
     static inline int currentPanelIndex_ = 0;
     static inline engine::Ref<GamePlayManager> instance_;
+    int panelCards_ = 0;  // the cards the last BuildPanel put in the row
     std::vector<engine::Connection> connections_;
 };

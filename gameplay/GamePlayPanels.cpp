@@ -112,7 +112,9 @@ Routine GamePlayManager::SmoothScrollToStart(Ref<ScrollRect> scrollRect) {
     for (;;) {
         if (stopScroll || !scrollRect || !itemsContent || atStart || scrollRect->horizontalNormalizedPosition() <= 0) {
             if (IsLastPanel()) currentState = State::Finish;
-            if (currentPanelIndex_ >= 1 && !stopScroll) ShowPlayButton();
+            // The flavour row's button is shown by the first flavour; a row left without a
+            // single card shows it here instead, so the game can go on.
+            if ((currentPanelIndex_ >= 1 || panelCards_ == 0) && !stopScroll) ShowPlayButton();
             co_return;
         }
         // The step is per second (snapScrollRelativeSpeed per frame at 60 frames a second), so the
@@ -131,9 +133,11 @@ Routine GamePlayManager::SmoothScrollToStart(Ref<ScrollRect> scrollRect) {
 }
 
 void GamePlayManager::BuildPanel(int panelIndex) {
+    panelCards_ = 0;
     if (panelIndex < 0 || panelIndex >= int(panelParams.size())) return;
     const PanelParams& panel = panelParams[size_t(panelIndex)];
-    SpriteAtlasPtr atlas = Resources::LoadAtlas(GameFormat(panel.thumbsAtlasPath, {characterKind}));
+    const std::string atlasPath = GameFormat(panel.thumbsAtlasPath, {characterKind});
+    SpriteAtlasPtr atlas = Resources::LoadAtlas(atlasPath);
     const PanelThemeParams* theme = panel.ThemeFor(CharacterKind(characterKind));
     if (!theme) {
         Log::Error("GamePlay: panel [" + std::to_string(panelIndex) + "] needs exactly one entry for character kind [" +
@@ -146,7 +150,17 @@ void GamePlayManager::BuildPanel(int panelIndex) {
             layout->spacing = float(panel.spaceingX);
         }
     for (int n = 0; n < theme->thumbnailsCount; ++n) {
-        SpritePtr sprite = atlas ? atlas->GetSprite(GameFormat(panel.thumbsNamesPrefix, {n, characterKind})) : nullptr;
+        const std::string name = GameFormat(panel.thumbsNamesPrefix, {n, characterKind});
+        SpritePtr sprite = atlas ? atlas->GetSprite(name) : nullptr;
+        if (!sprite) {
+            // An empty card would be a hole in the row that gives nothing when pulled: the row
+            // goes without it, and every card left works. A missing atlas is logged by its load.
+            if (atlas)
+                Log::Error("GamePlay: the thumbnail picture [" + atlasPath.substr(0, atlasPath.rfind('/') + 1) + name +
+                           "] is missing; its card is left out of the row");
+            continue;
+        }
+        ++panelCards_;
         const Vec2 drop = size_t(n) < theme->witchDropsOffset.size() ? theme->witchDropsOffset[size_t(n)] : Vec2{0, 0};
         const int variants = size_t(n) < theme->itemsAmount.size() ? theme->itemsAmount[size_t(n)] : 1;
         CreateScrollerItem(sprite, atlas, n, panel.addingItem, theme->itemScale, drop, variants);
@@ -156,7 +170,7 @@ void GamePlayManager::BuildPanel(int panelIndex) {
 void GamePlayManager::CreateScrollerItem(SpritePtr sprite, SpriteAtlasPtr atlas, int itemNumber,
                                          const Template& itemUserTemplate, float itemScale, Vec2 witchDropsOffset,
                                          int itemsAmount) {
-    if (!firstItemTemplate || !itemsContent) return;
+    if (!sprite || !firstItemTemplate || !itemsContent) return;
     Object* copy = Object::Instantiate(*firstItemTemplate.root(), itemsContent.get());
     auto* thumbnail = copy->GetComponent<ThumbnailItem>();
     if (!thumbnail) return;
@@ -164,11 +178,6 @@ void GamePlayManager::CreateScrollerItem(SpritePtr sprite, SpriteAtlasPtr atlas,
     Image* picture = thumbnail->image.get();
     if (!picture) return;
     picture->sprite = sprite;
-    if (!sprite) {
-        // A name the atlas lacks: the thumbnail stays, without a picture.
-        picture->SetEnabled(false);
-        return;
-    }
     const Vec2 size = SpriteUnits(*sprite) * itemScale;
     copy->transform.SetSize({size.x, 290});
     ImageExtension::SetNativePivot(*picture);

@@ -32,9 +32,11 @@ void ParentalControl::Init(std::function<void()> onRightAnswer, std::function<vo
     }
     if (_image) _image->SetEnabled(true);
     if (_window) _window->SetActive(true);
+    _shown.Begin(_window.get());
 }
 
 void ParentalControl::Hide(int buttonIndex) {
+    _shown.End();
     if (_image) _image->SetEnabled(false);
     if (_window) _window->SetActive(false);
     // Taken before running, so an action that opens the gate again keeps its own actions.

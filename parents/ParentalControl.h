@@ -1,6 +1,8 @@
 // The parental gate: a multiplication question with three answer buttons, shown by the
 // window manager before anything meant for grown-ups. One answer decides: a right one runs
 // the guarded action, a wrong one (or the back key, index -1) closes the gate without it.
+// The dimmed blocker shows at once; the panel with the question shows once its texts are ready
+// to draw (ShowWhenTextIsReady), so it never appears without its question.
 #pragma once
 #include <functional>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "engine/core/Fields.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "frame/Window.h"
 
 namespace MeboCore {
 
@@ -34,9 +37,13 @@ public:
     // Binds "Hide(0)", "Hide(1)", "Hide(2)" from the answer buttons.
     bool HandleMessage(std::string_view operation) override;
 
+protected:
+    void Update() override { _shown.Update(); }
+
 private:
     std::function<void()> _onRightAnswer, _onWrongAnswer;
     int32_t _correctAnswerIndex = 0;
+    ShowWhenTextIsReady _shown;
 };
 
 }  // namespace MeboCore

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -11,8 +13,11 @@ std::string Env(const char* name) {
     return value ? value : "";
 }
 
+bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
 // XDG_PICTURES_DIR out of a user-dirs.dirs file: a line XDG_PICTURES_DIR="$HOME/Pictures"
-// (a path relative to the home folder, or an absolute one). Empty when it is not there.
+// (a path under the home folder, or an absolute one). Empty when it is not there, or when the
+// value is neither of those (a relative path is logged and ignored).
 std::string FromUserDirs(const std::string& file, const std::string& home) {
     std::ifstream in(file);
     const std::string key = "XDG_PICTURES_DIR=";
@@ -21,19 +26,30 @@ std::string FromUserDirs(const std::string& file, const std::string& home) {
         std::string value = line.substr(key.size());
         if (value.size() < 2 || value.front() != '"' || value.back() != '"') return {};
         value = value.substr(1, value.size() - 2);
-        if (value.compare(0, 5, "$HOME") == 0) return home.empty() ? "" : home + value.substr(5);
-        return !value.empty() && value.front() == '/' ? value : "";
+        if (value == "$HOME" || value.compare(0, 6, "$HOME/") == 0) return home.empty() ? "" : home + value.substr(5);
+        if (IsAbsolute(value)) return value;
+        Log::Warning("XDG_PICTURES_DIR [" + value + "] in " + file + " is not an absolute path; it is ignored");
+        return {};
     }
     return {};
 }
 
 }  // namespace
 
+// A relative folder would depend on the folder the game was started from, so every relative
+// value is passed over, as the desktop's own programs do.
 std::string Paths::DesktopPicturesFolder() {
-    if (std::string set = Env("XDG_PICTURES_DIR"); !set.empty()) return set;
-    const std::string home = Env("HOME");
+    if (std::string set = Env("XDG_PICTURES_DIR"); !set.empty()) {
+        if (IsAbsolute(set)) return set;
+        Log::Warning("XDG_PICTURES_DIR [" + set + "] is not an absolute path; it is ignored");
+    }
+    std::string home = Env("HOME");
+    if (!home.empty() && !IsAbsolute(home)) {
+        Log::Warning("HOME [" + home + "] is not an absolute path; there is no pictures folder under it");
+        home.clear();
+    }
     std::string config = Env("XDG_CONFIG_HOME");
-    if (config.empty() && !home.empty()) config = home + "/.config";
+    if (!IsAbsolute(config)) config = home.empty() ? "" : home + "/.config";
     if (!config.empty())
         if (std::string listed = FromUserDirs(config + "/user-dirs.dirs", home); !listed.empty()) return listed;
     return home.empty() ? "" : home + "/Pictures";

@@ -15,7 +15,8 @@ public:
     static const std::string& picturesPath() { return pictures_; }
     static void SetPicturesPath(std::string path) { pictures_ = std::move(path); }
     // The user's pictures folder: $XDG_PICTURES_DIR, else XDG_PICTURES_DIR in the user's
-    // user-dirs.dirs, else ~/Pictures. Empty when there is no home folder either.
+    // user-dirs.dirs, else ~/Pictures; a value that is not an absolute path is logged and
+    // passed over. Empty when there is no home folder either.
     static std::string DesktopPicturesFolder();
 
 private:

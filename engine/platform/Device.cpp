@@ -1,12 +1,15 @@
 #include "engine/platform/Device.h"
 
 #include <SDL2/SDL.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -47,6 +50,65 @@ bool InstalledList(nlohmann::json& out) {
         return false;
     }
     return out.is_object() && out.contains("installed") && out["installed"].is_array();
+}
+
+// A name that stays one entry inside its folder: not empty, not "." or "..", without a path
+// separator or a control character, and no longer than a file system takes.
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
+    return std::none_of(name.begin(), name.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 || c == 0x7f || c == '/' || c == '\\';
+    });
+}
+
+// `text` as one log line: control characters written as \xNN.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7f) {
+            out += ch;
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+    }
+    return out;
+}
+
+// The album the pictures go to when the one asked for is not a plain name: the app's own name.
+std::string DefaultAlbum() {
+    const App* app = App::Current();
+    if (app && IsPlainName(app->config().title)) return app->config().title;
+    return "Snapshots";
+}
+
+// Temporary pictures ("<name>.png.tmp-<pid>", as the save below writes them) that a copy of the
+// game left when it died while writing. One is removed when its process is gone and it has not
+// been written to for a minute, so a live copy's, even one whose process this one cannot see,
+// is never taken from under it. Saves run one at a time, so a file of this process's own id is
+// a leftover of an earlier process that had it.
+void RemoveStaleTemporaries(const std::string& folder) {
+    namespace fs = std::filesystem;
+    constexpr std::string_view kMark = ".png.tmp-";
+    const auto oldest = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const size_t at = name.rfind(kMark);
+        if (at == std::string::npos || at == 0) continue;
+        const char* digits = name.data() + at + kMark.size();
+        const char* end = name.data() + name.size();
+        pid_t pid = 0;
+        const auto [stop, failed] = std::from_chars(digits, end, pid);
+        if (failed != std::errc{} || stop != end || digits == end || *digits == '0' || pid <= 0) continue;
+        if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;  // still running
+        std::error_code e;
+        if (!entry.is_regular_file(e) || entry.last_write_time(e) > oldest || e) continue;
+        if (fs::remove(entry.path(), e))
+            Log::Info("SaveImageToGallery: removed a stale temporary file " + entry.path().string());
+    }
 }
 
 }  // namespace
@@ -154,21 +216,26 @@ bool Device::RequestInAppReview(std::string& error) {
 
 GalleryPermission Device::SaveImageToGallery(const PixelImage& image, const std::string& album,
                                              const std::string& fileName) {
-    const std::string folder = Paths::picturesPath() + "/" + album;
-    const std::string path = folder + "/" + fileName + ".png";
+    std::string albumName = album;
+    if (!IsPlainName(albumName)) {
+        albumName = DefaultAlbum();
+        Log::Warning("SaveImageToGallery: the album name [" + Printable(album) +
+                     "] is not a plain folder name; the picture goes to the album [" + albumName + "]");
+    }
+    const std::string folder = Paths::picturesPath() + "/" + albumName;
+    const std::string path = folder + "/" + Printable(fileName) + ".png";
     auto failed = [&](const std::string& why) {
         Log::Error("SaveImageToGallery: Failed! path[" + path + "] Exception[" + why + "]");
         return GalleryPermission::Denied;
     };
     if (Paths::picturesPath().empty()) return failed("there is no pictures folder");
-    if (album.empty() || fileName.empty() || album.find('/') != std::string::npos ||
-        fileName.find('/') != std::string::npos || album == ".." || fileName == "..")
-        return failed("the album and the file name must be plain names");
+    if (!IsPlainName(fileName)) return failed("the file name must be a plain name");
     std::string bytes, error;
     if (!image.EncodePng(bytes, error)) return failed("the picture cannot be encoded: " + error);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return failed("cannot make the folder " + folder + ": " + ec.message());
+    RemoveStaleTemporaries(folder);
     // The temporary name does not end in .png, so a half-written one is never taken for a picture.
     if (!WriteFileAtomically(path, bytes, path + ".tmp-" + std::to_string(::getpid()), error, 0644))
         return failed(error);

@@ -53,9 +53,13 @@ public:
     static bool RequestInAppReview(std::string& error);
 
     // Saves `image` as "<fileName>.png" in the gallery's album `album` (made when missing). The
-    // file appears whole or not at all: it is written beside its place and renamed into it.
-    // Granted when it is there; a gallery that cannot be written is logged as an error and
-    // Denied. The desktop never asks, so never ShouldAsk.
+    // file appears whole or not at all: it is written beside its place ("<fileName>.png.tmp-<pid>")
+    // and renamed into it; such files that copies of the game left when they died are removed
+    // first. An album name that is not a plain folder name (empty, "." or "..", with a path
+    // separator or a control character) is logged and the app's own name is used instead.
+    // Granted when it is there; a gallery that cannot be written, or a file name that is not a
+    // plain name, is logged as an error and Denied. The desktop never asks, so never ShouldAsk.
+    // Frame thread, one save at a time.
     static GalleryPermission SaveImageToGallery(const PixelImage& image, const std::string& album,
                                                 const std::string& fileName);
 

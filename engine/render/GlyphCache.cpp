@@ -211,6 +211,11 @@ void GlyphAtlas::StartOver() {
 }
 
 void GlyphAtlas::SetWaitForGlyphs(bool wait) { g_waitForGlyphs = wait; }
+bool GlyphAtlas::waitsForGlyphs() { return g_waitForGlyphs; }
+
+bool GlyphAtlas::PendingAskedSince(int64_t frame) const {
+    return std::any_of(pending_.begin(), pending_.end(), [frame](const auto& p) { return p.second >= frame; });
+}
 
 void GlyphAtlas::NewFrame() {
     const int64_t frame = Time::frameCount();
@@ -224,11 +229,14 @@ GlyphImage GlyphAtlas::Get(SizedFace& face, char32_t c) {
     NewFrame();
     if (auto it = glyphs_.find({&face, c}); it != glyphs_.end()) return it->second;
     if (!Renderer::Current()) return {};  // nothing to draw into; measuring needs no pictures
-    if (pending_.count({&face, c})) return PendingImage();
+    if (auto it = pending_.find({&face, c}); it != pending_.end()) {
+        it->second = frame_;
+        return PendingImage();
+    }
     if (!g_waitForGlyphs && rasterisedThisFrame_ >= kFrameRasterBudget) {
         if (!worker_) worker_ = std::make_unique<GlyphRasteriser>();
         worker_->Request(face, c);
-        pending_.insert({&face, c});
+        pending_[{&face, c}] = frame_;
         return PendingImage();
     }
     ++rasterisedThisFrame_;

@@ -14,12 +14,14 @@
 // shared between threads); the frame thread copies finished ones into the pages, a few per
 // frame. A glyph still on its way reads as pending, and the text asks again next frame. With
 // waiting on (a fixed time step: tests, headless runs) every glyph is ready when asked for.
+// Something newly shown can wait for its words: it is drawn unseen in its first frame, which
+// asks for its glyphs, and shown once none asked for since that frame is pending
+// (PendingAskedSince).
 //
 // Main thread only, but for the worker it starts.
 #pragma once
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <memory>
@@ -120,6 +122,7 @@ public:
     static constexpr int kFrameRasterBudget = 4, kFramePackBudget = 48;
     // On: every glyph is rasterised when first asked for, so frames are reproducible.
     static void SetWaitForGlyphs(bool wait);
+    static bool waitsForGlyphs();
 
     GlyphAtlas() = default;
     GlyphAtlas(const GlyphAtlas&) = delete;
@@ -139,6 +142,8 @@ public:
     // Grows by one whenever a pending glyph arrives: a text that waited lays out again.
     uint64_t arrivals() const { return arrivals_; }
     int pendingCount() const { return int(pending_.size()); }
+    // Whether a glyph asked for in frame `frame` (Time::frameCount()) or later is still pending.
+    bool PendingAskedSince(int64_t frame) const;
     int glyphCount() const { return int(glyphs_.size()); }
     int pageCount() const { return int(pages_.size()); }
     // Glyphs rasterised on the frame thread so far.
@@ -160,7 +165,8 @@ private:
     GlyphImage Pack(const GlyphBitmap& bitmap);
 
     std::unique_ptr<GlyphRasteriser> worker_;
-    std::set<std::pair<const SizedFace*, char32_t>> pending_;
+    // Glyphs on their way, each with the last frame it was asked for.
+    std::map<std::pair<const SizedFace*, char32_t>, int64_t> pending_;
     int64_t frame_ = -1, pumpedFrame_ = -1;
     int rasterisedThisFrame_ = 0;
     int64_t rasterisedHere_ = 0;

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "engine/core/Scene.h"
 #include "engine/io/RasterCache.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/Device.h"
+#include "engine/render/GlyphCache.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/testing/Harness.h"
 #include "frame/MeboNotification.h"
 #include "frame/ScreenLoader.h"
@@ -267,6 +273,76 @@ TEST_F(WindowManagerTest, AWindowsPicturesAreDecodedBeforeItOpens) {
         ASSERT_NE(wm().OpenWindow(window), nullptr) << window;
         h.Frames(2);
         EXPECT_EQ(engine::RasterCache::hits() + engine::RasterCache::misses(), rasterised) << window;
+    }
+}
+
+// The glyphs `t` draws (a quad each), as it would be drawn now.
+size_t DrawnGlyphs(const engine::Text& t) {
+    engine::DrawList list;
+    list.canvas = t.object()->GetComponentInParent<engine::Canvas>();
+    t.Emit(list);
+    return list.quads.size();
+}
+// The characters of `text` that leave ink.
+size_t Inked(const std::string& text) {
+    const std::u32string chars = engine::Text::DecodeUtf8(text);
+    return size_t(std::count_if(chars.begin(), chars.end(), [](char32_t c) { return c > U' '; }));
+}
+// Whether `o` shows: active, and no canvas group over it fades it out.
+bool Seen(const engine::Object& o) {
+    if (!o.activeInHierarchy()) return false;
+    for (const engine::Object* p = &o; p; p = p->parent())
+        for (const engine::CanvasGroup* g : p->GetComponents<engine::CanvasGroup>())
+            if (g->enabled() && g->alpha <= 0) return false;
+    return true;
+}
+
+// In a windowed run new glyphs come from the glyph worker. A newly shown gate or message window
+// stays unseen until its texts can be drawn whole, and shows within a few frames.
+TEST_F(WindowManagerTest, ANewGateOrMessageShowsOnlyWithEveryGlyphOfItsTexts) {
+    struct Asynchronous {
+        Asynchronous() { engine::GlyphAtlas::SetWaitForGlyphs(false); }
+        ~Asynchronous() { engine::GlyphAtlas::SetWaitForGlyphs(true); }
+    } asynchronous;
+    struct Case {
+        const char* name;
+        std::function<engine::Object*()> open;  // what shows the texts
+    };
+    const Case cases[] = {
+        {"gate",
+         [this] {
+             wm().OpenPerentalControlWithAction([] {});
+             return wm().parentalControl->_window.get();
+         }},
+        {"message",
+         [this]() -> engine::Object* {
+             auto* m = dynamic_cast<Message*>(wm().OpenWindow("Message"));
+             if (!m) return nullptr;
+             m->SetQuestion("Jumbled Quiz", "Quickly whisk five dozen jam-filled vanilla buns?", "Okay", "Nope", [] {});
+             return m->object();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Ref<engine::Object> content = c.open();
+        ASSERT_TRUE(content);
+        bool seen = false;
+        for (int frame = 0; frame < 60 && !seen; ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));  // a windowed frame's time
+            h.Frames(1);
+            seen = Seen(*content);
+        }
+        ASSERT_TRUE(seen) << "it shows";
+        int texts = 0;
+        for (const engine::Text* t : content->GetComponentsInChildren<engine::Text>()) {
+            if (!t->isActiveAndEnabled() || t->text.empty()) continue;
+            ++texts;
+            EXPECT_EQ(DrawnGlyphs(*t), Inked(t->text)) << "the first frame it shows draws all of " << t->text;
+        }
+        EXPECT_GE(texts, 4);
+        h.Back();
+        h.Frames(2);
+        EXPECT_EQ(wm().GetActiveWindow(), nullptr);
     }
 }
 

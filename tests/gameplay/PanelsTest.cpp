@@ -1,6 +1,8 @@
 // The decorating panels, one per press of play, up to the finished cupcake carried to the end
-// scene; and a panel whose atlas lacks a picture.
+// scene; and panels whose atlas lacks pictures.
 #include "GamePlayTestSupport.h"
+#include "engine/core/Assets.h"
+#include "tests/support/GameRun.h"
 #include "characters/Character.h"
 #include "frame/ScreenLoader.h"
 #include "frame/WindowManager.h"
@@ -127,28 +129,74 @@ TEST_F(PanelsTest, TheFinishedCupcakeIsCarriedToTheEndSceneWhereItStood) {
     EXPECT_TRUE(MeboCore::WindowManager::instance->IsBackButtonEnable) << "back works again";
 }
 
-// A thumbnail whose name the atlas lacks is still made, without a picture, and its item can
-// still be pulled and dropped.
-TEST_F(PanelsTest, APictureMissingFromItsAtlasLeavesAThumbnailWithoutOne) {
-    ASSERT_TRUE(Open());
-    // Names without their zero: "flavour_10" and "flavour_11" are in the atlas, the first ten not.
-    gm()->panelParams[0].thumbsNamesPrefix = "flavour_{0:D1}";
-    ASSERT_TRUE(SkipToFlavours());
-    Object* content = h.Find(kContent);
-    ASSERT_EQ(content->childCount(), 12);
-    for (int n = 0; n < 12; ++n) {
-        ThumbnailItem* t = Thumbnail(n);
-        ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->IsShown(), n >= 10) << n;
-        EXPECT_EQ(bool(t->image->sprite), n >= 10) << n;
+// The theme's pictures on a copy of the assets that has lost a flavour and a cup's thumbnail,
+// as a careless install would leave them.
+struct AssetsWithoutTwoPictures {
+    gametest::TempDir dir;
+    std::string gameRoot = engine::Assets::Root();
+    AssetsWithoutTwoPictures() {
+        const gametest::fs::path copy = dir.path / "assets";
+        EXPECT_TRUE(gametest::CopyAssets(copy));
+        for (const char* gone : {"Themes/0/00Flavours/flavour_02.svg", "Themes/0/Thumbs/Cups/cup_03.svg"})
+            EXPECT_TRUE(gametest::fs::remove(copy / gone)) << gone;
+        engine::Assets::SetRoot(copy.string());
     }
-    EXPECT_FALSE(engine::Log::Contains("ERROR"));
-    Pull(0, {200, 150});  // let go far from the batter: the thumbnail fills again
-    h.RunSeconds(0.5);
-    EXPECT_TRUE(sounds.Has("ThumbnailAppear"));
-    EXPECT_FALSE(Thumbnail(0)->IsShown()) << "with no picture it lacks";
-    EXPECT_TRUE(Thumbnail(0)->object()->GetComponent<engine::Image>()->enabled()) << "its card is back";
-    EXPECT_EQ(CountComponents<ItemUser>(), 0);
+    ~AssetsWithoutTwoPictures() { engine::Assets::SetRoot(gameRoot); }
+};
+// The copy comes first, so the game starts on it.
+struct MissingPicturesTest : AssetsWithoutTwoPictures, GamePlayFixture {
+    // The item numbers of the row's cards, each checked to show its picture.
+    std::vector<int> Cards() const {
+        std::vector<int> numbers;
+        for (int n = 0; Thumbnail(n); ++n) {
+            EXPECT_TRUE(Thumbnail(n)->IsShown() && Thumbnail(n)->image->sprite) << "card " << n << " shows its picture";
+            numbers.push_back(Thumbnail(n)->ItemNumber());
+        }
+        return numbers;
+    }
+};
+
+// A picture missing from its atlas is logged once, naming it, and its card is left out of the
+// row: every card left shows its picture and works, and the game goes on.
+TEST_F(MissingPicturesTest, ACardWithoutItsPictureIsLeftOutOfTheRowAndLogged) {
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(SkipToFlavours());
+    EXPECT_EQ(Cards(), (std::vector<int>{0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(CountLog("GamePlay: the thumbnail picture [Themes/0/00Flavours/flavour_02] is missing; its card is "
+                       "left out of the row"),
+              1);
+    ApplyFlavour(2);  // the card after the gap
+    EXPECT_EQ(gm()->cakeMixtureId, 3);
+    EXPECT_TRUE(PlayTakesTaps());
+
+    ASSERT_TRUE(PourAndBake());
+    EXPECT_EQ(Cards(), (std::vector<int>{0, 1, 2, 4, 5, 6, 7}));
+    EXPECT_EQ(CountLog("GamePlay: the thumbnail picture [Themes/0/Thumbs/Cups/cup_03] is missing; its card is left "
+                       "out of the row"),
+              1);
+    PullOnto(3, kCupCake + "/Cup");
+    h.RunSeconds(0.8);
+    EXPECT_FALSE(Thumbnail(3)->IsShown()) << "the cup is in use on the cake";
+    EXPECT_EQ(CountLog("GamePlay: the thumbnail picture [Themes/0/00Flavours/flavour_02] is missing; its card is "
+                       "left out of the row"),
+              1)
+        << "once";
+}
+
+// A row none of whose names the atlas holds has no card at all; the play button then shows as
+// the row arrives, so the flavour step can still be left.
+TEST_F(PanelsTest, AFlavourRowWithoutAnyPictureStillLetsTheGameGoOn) {
+    ASSERT_TRUE(Open());
+    gm()->panelParams[0].thumbsNamesPrefix = "flavour_{0:D3}";
+    ASSERT_TRUE(h.Tap(kPlay));
+    EXPECT_TRUE(h.RunUntil([this] { return PlayTakesTaps(); }, 6));
+    EXPECT_EQ(h.Find(kContent)->childCount(), 0);
+    EXPECT_EQ(CountLog("GamePlay: the thumbnail picture [Themes/0/00Flavours/flavour_011] is missing; its card is "
+                       "left out of the row"),
+              1);
+    h.RunSeconds(1);  // the button grows in
+    ASSERT_TRUE(h.Tap(kPlay));
+    EXPECT_TRUE(h.RunUntil([this] { return BowlTakesTouch(); }, 3)) << "on to the pouring";
 }
 
 // On every screen shape the drawer's cards stand whole inside the screen's height; on a

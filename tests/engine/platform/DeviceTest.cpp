@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
@@ -120,7 +125,7 @@ TEST(Device, TheGalleryKeepsEachPictureWholeAsAPngInItsAlbumsFolder) {
         const char* name;
         bool withPixels;
     };
-    const Case cases[] = {{"Blocked", "1", true}, {"../Elsewhere", "1", true}, {"Cupcake Bakery", "2", false}};
+    const Case cases[] = {{"Blocked", "1", true}, {"Cupcake Bakery", "../2", true}, {"Cupcake Bakery", "2", false}};
     for (const Case& c : cases) {
         Log::Clear();
         EXPECT_EQ(Device::SaveImageToGallery(c.withPixels ? image : PixelImage{}, c.album, c.name),
@@ -129,7 +134,98 @@ TEST(Device, TheGalleryKeepsEachPictureWholeAsAPngInItsAlbumsFolder) {
         EXPECT_TRUE(Log::Contains("SaveImageToGallery: Failed! path[")) << c.album;
     }
     EXPECT_EQ(FilesIn(album).size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(h.dataDir() + "/Pictures/2.png"));
+}
+
+// An album name that would not be one folder of the gallery is logged, and the picture goes to
+// the album named after the app instead, so saving still works.
+TEST(Device, AnAlbumNameThatIsNotAPlainFolderNameFallsBackToTheAppsAlbum) {
+    Harness h;
+    const std::string pictures = h.dataDir() + "/Pictures";
+    const std::string fallback = h.app().config().title;
+    PixelImage image;
+    image.width = image.height = 1;
+    image.rgb = {1, 2, 3};
+    struct Case {
+        std::string album, logged;  // logged empty: the name is taken as it is
+    };
+    const Case cases[] = {
+        {"Cupcake Bakery", ""},
+        {"Pâtisserie 🧁", ""},
+        {"", "[]"},
+        {".", "[.]"},
+        {"..", "[..]"},
+        {"../Elsewhere", "[../Elsewhere]"},
+        {"Cupcake/Bakery", "[Cupcake/Bakery]"},
+        {"Cupcake\\Bakery", "[Cupcake\\Bakery]"},
+        {"Cupcake\nBakery", "[Cupcake\\x0aBakery]"},
+        {"Tab\tbed\x7f", "[Tab\\x09bed\\x7f]"},
+        {std::string(256, 'a'), "[" + std::string(256, 'a') + "]"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged.empty() ? c.album : c.logged);
+        Log::Clear();
+        const std::string name = std::to_string(++n);
+        ASSERT_EQ(Device::SaveImageToGallery(image, c.album, name), GalleryPermission::Granted);
+        const std::string into = c.logged.empty() ? c.album : fallback;
+        EXPECT_TRUE(std::filesystem::exists(pictures + "/" + into + "/" + name + ".png"));
+        EXPECT_EQ(Log::Contains("SaveImageToGallery: the album name " + c.logged +
+                                " is not a plain folder name; the picture goes to the album [" + fallback + "]"),
+                  !c.logged.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(pictures + "/1.png")) << "nothing in the gallery's root";
     EXPECT_FALSE(std::filesystem::exists(h.dataDir() + "/Elsewhere"));
+    std::vector<std::string> albums = FilesIn(pictures);
+    std::sort(albums.begin(), albums.end());
+    EXPECT_EQ(albums, (std::vector<std::string>{fallback, "Cupcake Bakery", "Pâtisserie 🧁"}));
+}
+
+// Temporary pictures that copies of the game left when they died are removed when the next
+// picture is saved; a running copy's, one still fresh, and files of other names stay.
+TEST(Device, SavingAPictureRemovesTheTemporaryFilesOfDeadCopies) {
+    Harness h;
+    const std::string album = h.dataDir() + "/Pictures/Cupcake Bakery";
+    std::filesystem::create_directories(album);
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string deadId = std::to_string(dead), liveId = std::to_string(::getppid());
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    struct Case {
+        std::string name;
+        bool stale;  // written long ago
+        bool removed;
+    };
+    const Case cases[] = {
+        {"638396640000000000.png.tmp-" + deadId, true, true},
+        {"638396640000000001.png.tmp-" + std::to_string(::getpid()), true, true},  // an earlier holder of this id
+        {"638396640000000002.png.tmp-" + liveId, true, false},                     // a running copy's
+        {"638396640000000003.png.tmp-" + deadId, false, false},                    // written a moment ago
+        {"638396640000000004.png.tmp-" + deadId + "x", true, false},
+        {"638396640000000005.png.tmp-", true, false},
+        {".png.tmp-" + deadId, true, false},
+        {"notes.txt.tmp-" + deadId, true, false},
+        {"638396640000000006.png", true, false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(album + "/" + c.name) << "half a picture";
+        if (c.stale) std::filesystem::last_write_time(album + "/" + c.name, old);
+    }
+    std::filesystem::create_directories(album + "/folder.png.tmp-" + deadId);
+    std::filesystem::last_write_time(album + "/folder.png.tmp-" + deadId, old);
+
+    PixelImage image;
+    image.width = image.height = 1;
+    image.rgb = {1, 2, 3};
+    ASSERT_EQ(Device::SaveImageToGallery(image, "Cupcake Bakery", "638396640000000009"), GalleryPermission::Granted);
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(album + "/" + c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(album + "/folder.png.tmp-" + deadId));
+    EXPECT_TRUE(std::filesystem::exists(album + "/638396640000000009.png"));
+    EXPECT_TRUE(Log::Contains("SaveImageToGallery: removed a stale temporary file " + album +
+                              "/638396640000000000.png.tmp-" + deadId));
 }
 
 // The desktop's pictures folder: the environment's, else the user's folder list, else ~/Pictures.
@@ -157,8 +253,19 @@ TEST(Device, ThePicturesFolderFollowsTheDesktopsSettings) {
         Value pictures, config, home;
         std::string want;
     };
+    std::filesystem::create_directories(root + "/relative");
+    std::ofstream(root + "/relative/user-dirs.dirs") << "XDG_PICTURES_DIR=\"Bilder\"\n";
+    std::filesystem::create_directories(root + "/glued");
+    std::ofstream(root + "/glued/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOMEBilder\"\n";
     const Case cases[] = {
         {"/media/pics", root + "/config", "/home/kid", "/media/pics"},
+        // A relative value anywhere would depend on the folder the game starts in: passed over.
+        {"Pictures", root + "/config", "/home/kid", "/home/kid/Bilder"},
+        {"./pics", root + "/none", "/home/kid", "/home/kid/Pictures"},
+        {std::nullopt, root + "/relative", "/home/kid", "/home/kid/Pictures"},
+        {std::nullopt, root + "/glued", "/home/kid", "/home/kid/Pictures"},
+        {std::nullopt, "config", root, root + "/Pictures"},  // a relative config folder: ~/.config
+        {std::nullopt, std::nullopt, "kid", ""},
         {std::nullopt, root + "/config", "/home/kid", "/home/kid/Bilder"},
         {std::nullopt, root + "/absolute", "/home/kid", "/srv/photos"},
         {std::nullopt, root + "/none", "/home/kid", "/home/kid/Pictures"},
