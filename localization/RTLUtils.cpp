@@ -25,16 +25,31 @@ bool InRange(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; 
 bool IsPlaceholder(char32_t c) { return InRange(c, kFirstPlaceholder, kLastPlaceholder); }
 
 // The digits, number separators and percent signs that sit among the right-to-left letters
-// belong to numbers, not to the letters.
+// belong to numbers, not to the letters. All of them are in the Arabic blocks and among the
+// Rumi numerals, so only those characters are looked up.
 bool IsStrongRtl(char32_t c) {
     const bool block = InRange(c, 0x0590, 0x06FF) || InRange(c, 0x0700, 0x08FF) || InRange(c, 0xFB1D, 0xFDFF) ||
                        InRange(c, 0xFE70, 0xFEFE) || InRange(c, 0x10800, 0x10FFF) || InRange(c, 0x1E800, 0x1EFFF);
-    return block && engine::bidi::NumberPartOf(c) == engine::bidi::NumberPart::None;
+    if (!block) return false;
+    if (!InRange(c, 0x0600, 0x08FF) && !InRange(c, 0x10E60, 0x10E7E)) return true;
+    using engine::bidi::Kind;
+    const Kind kind = engine::bidi::KindOf(c);
+    return kind != Kind::EuropeanDigit && kind != Kind::ArabicDigit && kind != Kind::Terminator;
 }
 
 bool IsNumberLike(char32_t c) {
     return InRange(c, '0', '9') || c == 0x00B2 || c == 0x00B3 || c == 0x00B9 || c == 0x02DA || c == 0x2070 ||
            InRange(c, 0x2074, 0x2079) || InRange(c, 0x2080, 0x2089);
+}
+
+// A digit of any kind. Hebrew letters and Arabic presentation forms, most of a right-to-left
+// text once it is joined, hold none and are answered without a look-up.
+bool IsDigit(char32_t c) {
+    using engine::bidi::Kind;
+    if (c < 0x80) return c >= '0' && c <= '9';
+    if (InRange(c, 0x0590, 0x05FF) || InRange(c, 0xFB1D, 0xFEFE)) return false;
+    const Kind kind = engine::bidi::KindOf(c);
+    return IsNumberLike(c) || kind == Kind::EuropeanDigit || kind == Kind::ArabicDigit;
 }
 
 bool IsBracket(char32_t c) {
@@ -264,45 +279,47 @@ RTLUtils::ClusterLine ToClusters(std::u32string_view line) {
     return clusters;
 }
 
-// Which clusters of `line` are parts of numbers, as the full bidirectional algorithm groups
-// them: every digit, and a run of terminators (currency, percent, degree signs; tags between
-// them do not count) that touches a European number on either side. A European number after
-// an Arabic letter is read as an Arabic one, which terminators do not cling to: there a sign
-// is placed as the neutral characters around it are.
-std::vector<bool> NumberClusters(const RTLUtils::ClusterLine& line) {
-    using engine::bidi::NumberPart;
+// Marks in `inNumber` which clusters of `line` are parts of numbers, as the full
+// bidirectional algorithm groups them: every digit, and a run of terminators (currency,
+// percent, degree signs; tags between them do not count) that touches a European number on
+// either side. A European number after an Arabic letter is read as an Arabic one, which
+// terminators do not cling to: there a sign is placed as the neutral characters around it are.
+void FindNumbers(const RTLUtils::ClusterLine& line, std::vector<bool>& inNumber) {
+    using engine::bidi::Kind;
     const size_t n = line.size();
     auto first = [&](size_t i) { return line[i].empty() ? U' ' : line[i][0]; };
-    std::vector<NumberPart> parts(n, NumberPart::None);
-    std::vector<bool> inNumber(n, false);
+    inNumber.assign(n, false);
+    bool anyDigit = false;
+    for (size_t i = 0; i < n && !anyDigit; ++i) anyDigit = IsDigit(first(i));
+    if (!anyDigit) return;  // signs cling to digits only
+    // Each cluster's kind, with European digits after an Arabic letter turned Arabic; tags
+    // stay Other.
+    std::vector<Kind> kinds(n, Kind::Other);
     bool afterArabic = false;
     for (size_t i = 0; i < n; ++i) {
         const char32_t c = first(i);
         if (IsPlaceholder(c)) continue;
-        NumberPart part = IsNumberLike(c) ? NumberPart::EuropeanDigit : engine::bidi::NumberPartOf(c);
-        if (part == NumberPart::EuropeanDigit && afterArabic) part = NumberPart::ArabicDigit;
-        if (engine::bidi::IsArabicLetter(c))
-            afterArabic = true;
-        else if (IsLetter(c) || engine::bidi::IsStrongRightToLeft(c))
-            afterArabic = false;
-        parts[i] = part;
-        inNumber[i] = part == NumberPart::EuropeanDigit || part == NumberPart::ArabicDigit;
+        Kind kind = IsNumberLike(c) ? Kind::EuropeanDigit : engine::bidi::KindOf(c);
+        if (kind == Kind::ArabicLetter) afterArabic = true;
+        if (kind == Kind::LeftToRight || kind == Kind::RightToLeft) afterArabic = false;
+        if (kind == Kind::EuropeanDigit && afterArabic) kind = Kind::ArabicDigit;
+        kinds[i] = kind;
+        inNumber[i] = kind == Kind::EuropeanDigit || kind == Kind::ArabicDigit;
     }
     for (size_t b = 0; b < n;) {
-        if (parts[b] != NumberPart::Terminator) {
+        if (kinds[b] != Kind::Terminator) {
             ++b;
             continue;
         }
         size_t e = b;
-        while (e < n && (parts[e] == NumberPart::Terminator || IsPlaceholder(first(e)))) ++e;
+        while (e < n && (kinds[e] == Kind::Terminator || IsPlaceholder(first(e)))) ++e;
         size_t before = b;
         while (before > 0 && IsPlaceholder(first(before - 1))) --before;
-        const bool touches = (before > 0 && parts[before - 1] == NumberPart::EuropeanDigit) ||
-                             (e < n && parts[e] == NumberPart::EuropeanDigit);
-        for (size_t k = b; touches && k < e; ++k) inNumber[k] = parts[k] == NumberPart::Terminator;
+        const bool touches = (before > 0 && kinds[before - 1] == Kind::EuropeanDigit) ||
+                             (e < n && kinds[e] == Kind::EuropeanDigit);
+        for (size_t k = b; touches && k < e; ++k) inNumber[k] = kinds[k] == Kind::Terminator;
         b = e;
     }
-    return inNumber;
 }
 
 // The tags of the text being processed, and the number parts of the line being reordered,
@@ -317,7 +334,9 @@ struct LineNumbers {
 // IsRTL called on its own reads the line it is given.
 bool InNumber(int index, const RTLUtils::ClusterLine& line) {
     if (currentNumbers.line == &line) return currentNumbers.inNumber[size_t(index)];
-    return NumberClusters(line)[size_t(index)];
+    std::vector<bool> inNumber;
+    FindNumbers(line, inNumber);
+    return inNumber[size_t(index)];
 }
 
 // A tag goes with what it covers: an opening tag takes the direction of the first character
@@ -497,7 +516,8 @@ std::string RTLUtils::GetRTLText(const std::string& input, const RTLData& rtlDat
     const std::vector<std::u32string_view> lines = SplitLines(text);
     for (size_t n = 0; n < lines.size(); ++n) {
         const ClusterLine line = ToClusters(lines[n]);
-        currentNumbers = {&line, NumberClusters(line)};
+        currentNumbers.line = &line;
+        FindNumbers(line, currentNumbers.inNumber);
         currentLetterLtr = ltrAnchor;
         if (ltrAnchor) {
             for (int i = 0; i < int(line.size()); ++i) out += WorkOnLetter(IsRTL(i, line, +1), line[size_t(i)]);
@@ -512,7 +532,7 @@ std::string RTLUtils::GetRTLText(const std::string& input, const RTLData& rtlDat
     }
     currentLetterLtr = ltrAnchor;
     currentTags = nullptr;
-    currentNumbers = {};
+    currentNumbers.line = nullptr;
     return ToUtf8(RestoreTags(out, tags));
 }
 

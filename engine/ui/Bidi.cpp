@@ -51,16 +51,15 @@ bool IsMark(char32_t c) { return fribidi_get_bidi_type(FriBidiChar(c)) == FRIBID
 
 bool IsStrongLeftToRight(char32_t c) { return fribidi_get_bidi_type(FriBidiChar(c)) == FRIBIDI_TYPE_LTR; }
 
-bool IsStrongRightToLeft(char32_t c) { return fribidi_get_bidi_type(FriBidiChar(c)) == FRIBIDI_TYPE_RTL; }
-
-bool IsArabicLetter(char32_t c) { return fribidi_get_bidi_type(FriBidiChar(c)) == FRIBIDI_TYPE_AL; }
-
-NumberPart NumberPartOf(char32_t c) {
+Kind KindOf(char32_t c) {
     switch (fribidi_get_bidi_type(FriBidiChar(c))) {
-    case FRIBIDI_TYPE_EN: return NumberPart::EuropeanDigit;
-    case FRIBIDI_TYPE_AN: return NumberPart::ArabicDigit;
-    case FRIBIDI_TYPE_ET: return NumberPart::Terminator;
-    default: return NumberPart::None;
+    case FRIBIDI_TYPE_LTR: return Kind::LeftToRight;
+    case FRIBIDI_TYPE_RTL: return Kind::RightToLeft;
+    case FRIBIDI_TYPE_AL: return Kind::ArabicLetter;
+    case FRIBIDI_TYPE_EN: return Kind::EuropeanDigit;
+    case FRIBIDI_TYPE_AN: return Kind::ArabicDigit;
+    case FRIBIDI_TYPE_ET: return Kind::Terminator;
+    default: return Kind::Other;
     }
 }
 

@@ -10,17 +10,15 @@ namespace engine::bidi {
 bool IsMark(char32_t c);
 // The character is strongly left to right (letters of left-to-right scripts).
 bool IsStrongLeftToRight(char32_t c);
-// The character is a letter of a right-to-left script other than Arabic (Hebrew, Syriac...).
-bool IsStrongRightToLeft(char32_t c);
-// The character is an Arabic-script letter (its own, or one of its presentation forms).
-bool IsArabicLetter(char32_t c);
 
-// What a character is to a number. European digits are 0-9, the Persian digits and the
-// super- and subscript ones; Arabic ones are the Arabic-Indic digits with the Arabic decimal
-// and thousands separators; terminators are the signs that may cling to a number: currency,
-// percent, per mille, degree, "#".
-enum class NumberPart { None, EuropeanDigit, ArabicDigit, Terminator };
-NumberPart NumberPartOf(char32_t c);
+// What a character is to the ordering of letters and numbers. Strong letters: left-to-right
+// ones, right-to-left ones but Arabic's (Hebrew, Syriac...), and Arabic-script ones (their
+// presentation forms too). European digits are 0-9, the Persian digits and the super- and
+// subscript ones; Arabic ones are the Arabic-Indic digits with the Arabic decimal and
+// thousands separators; terminators are the signs that may cling to a number: currency,
+// percent, per mille, degree, "#". Everything else is Other.
+enum class Kind { Other, LeftToRight, RightToLeft, ArabicLetter, EuropeanDigit, ArabicDigit, Terminator };
+Kind KindOf(char32_t c);
 
 // Arabic letters of one paragraph (no line breaks) in their joined presentation forms:
 // isolated, initial, medial and final forms and the lam-alef ligatures, chosen by the
