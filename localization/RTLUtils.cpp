@@ -24,14 +24,32 @@ bool InRange(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; 
 
 bool IsPlaceholder(char32_t c) { return InRange(c, kFirstPlaceholder, kLastPlaceholder); }
 
+// The digits, number separators and percent signs that sit among the right-to-left letters
+// belong to numbers, not to the letters. All of them are in the Arabic blocks and among the
+// Rumi numerals, so only those characters are looked up.
 bool IsStrongRtl(char32_t c) {
-    return InRange(c, 0x0590, 0x06FF) || InRange(c, 0x0700, 0x08FF) || InRange(c, 0xFB1D, 0xFDFF) ||
-           InRange(c, 0xFE70, 0xFEFE) || InRange(c, 0x10800, 0x10FFF) || InRange(c, 0x1E800, 0x1EFFF);
+    const bool block = InRange(c, 0x0590, 0x06FF) || InRange(c, 0x0700, 0x08FF) || InRange(c, 0xFB1D, 0xFDFF) ||
+                       InRange(c, 0xFE70, 0xFEFE) || InRange(c, 0x10800, 0x10FFF) || InRange(c, 0x1E800, 0x1EFFF);
+    if (!block) return false;
+    if (!InRange(c, 0x0600, 0x08FF) && !InRange(c, 0x10E60, 0x10E7E)) return true;
+    using engine::bidi::Kind;
+    const Kind kind = engine::bidi::KindOf(c);
+    return kind != Kind::EuropeanDigit && kind != Kind::ArabicDigit && kind != Kind::Terminator;
 }
 
 bool IsNumberLike(char32_t c) {
     return InRange(c, '0', '9') || c == 0x00B2 || c == 0x00B3 || c == 0x00B9 || c == 0x02DA || c == 0x2070 ||
            InRange(c, 0x2074, 0x2079) || InRange(c, 0x2080, 0x2089);
+}
+
+// A digit of any kind. Hebrew letters and Arabic presentation forms, most of a right-to-left
+// text once it is joined, hold none and are answered without a look-up.
+bool IsDigit(char32_t c) {
+    using engine::bidi::Kind;
+    if (c < 0x80) return c >= '0' && c <= '9';
+    if (InRange(c, 0x0590, 0x05FF) || InRange(c, 0xFB1D, 0xFEFE)) return false;
+    const Kind kind = engine::bidi::KindOf(c);
+    return IsNumberLike(c) || kind == Kind::EuropeanDigit || kind == Kind::ArabicDigit;
 }
 
 bool IsBracket(char32_t c) {
@@ -210,6 +228,23 @@ std::u32string RestoreTags(const std::u32string& text, TagTable& table) {
     return out;
 }
 
+// Each placeholder becomes its tag as it was written, tildes and all.
+std::u32string WriteTagsBack(const std::u32string& text, TagTable& table) {
+    std::u32string out;
+    out.reserve(text.size() + table.tags.size() * 8);
+    for (char32_t c : text) {
+        const Tag* tag = table.Of(c);
+        if (!tag) {
+            out += c;
+            continue;
+        }
+        out += U'~';
+        out += tag->text;
+        out += U'~';
+    }
+    return out;
+}
+
 std::vector<std::u32string_view> SplitLines(std::u32string_view text) {
     std::vector<std::u32string_view> lines;
     size_t begin = 0;
@@ -223,20 +258,86 @@ std::vector<std::u32string_view> SplitLines(std::u32string_view text) {
 }
 
 // Each character with the marks that follow it; a mark at the line's start stands alone.
+// Tags between a character and its mark go into its cluster, so the mark is never moved away
+// from its character.
 RTLUtils::ClusterLine ToClusters(std::u32string_view line) {
     RTLUtils::ClusterLine clusters;
     clusters.reserve(line.size());
     for (char32_t c : line) {
-        if (!clusters.empty() && engine::bidi::IsMark(c) && !IsPlaceholder(clusters.back()[0]))
-            clusters.back() += c;
-        else
-            clusters.emplace_back(1, c);
+        if (engine::bidi::IsMark(c)) {
+            size_t base = clusters.size();
+            while (base > 0 && IsPlaceholder(clusters[base - 1][0])) --base;
+            if (base > 0) {
+                for (size_t k = base; k < clusters.size(); ++k) clusters[base - 1] += clusters[k];
+                clusters.resize(base);
+                clusters.back() += c;
+                continue;
+            }
+        }
+        clusters.emplace_back(1, c);
     }
     return clusters;
 }
 
-// The tags of the text being processed, for IsRTL.
+// Marks in `inNumber` which clusters of `line` are parts of numbers, as the full
+// bidirectional algorithm groups them: every digit, and a run of terminators (currency,
+// percent, degree signs; tags between them do not count) that touches a European number on
+// either side. A European number after an Arabic letter is read as an Arabic one, which
+// terminators do not cling to: there a sign is placed as the neutral characters around it are.
+void FindNumbers(const RTLUtils::ClusterLine& line, std::vector<bool>& inNumber) {
+    using engine::bidi::Kind;
+    const size_t n = line.size();
+    auto first = [&](size_t i) { return line[i].empty() ? U' ' : line[i][0]; };
+    inNumber.assign(n, false);
+    bool anyDigit = false;
+    for (size_t i = 0; i < n && !anyDigit; ++i) anyDigit = IsDigit(first(i));
+    if (!anyDigit) return;  // signs cling to digits only
+    // Each cluster's kind, with European digits after an Arabic letter turned Arabic; tags
+    // stay Other.
+    std::vector<Kind> kinds(n, Kind::Other);
+    bool afterArabic = false;
+    for (size_t i = 0; i < n; ++i) {
+        const char32_t c = first(i);
+        if (IsPlaceholder(c)) continue;
+        Kind kind = IsNumberLike(c) ? Kind::EuropeanDigit : engine::bidi::KindOf(c);
+        if (kind == Kind::ArabicLetter) afterArabic = true;
+        if (kind == Kind::LeftToRight || kind == Kind::RightToLeft) afterArabic = false;
+        if (kind == Kind::EuropeanDigit && afterArabic) kind = Kind::ArabicDigit;
+        kinds[i] = kind;
+        inNumber[i] = kind == Kind::EuropeanDigit || kind == Kind::ArabicDigit;
+    }
+    for (size_t b = 0; b < n;) {
+        if (kinds[b] != Kind::Terminator) {
+            ++b;
+            continue;
+        }
+        size_t e = b;
+        while (e < n && (kinds[e] == Kind::Terminator || IsPlaceholder(first(e)))) ++e;
+        size_t before = b;
+        while (before > 0 && IsPlaceholder(first(before - 1))) --before;
+        const bool touches = (before > 0 && kinds[before - 1] == Kind::EuropeanDigit) ||
+                             (e < n && kinds[e] == Kind::EuropeanDigit);
+        for (size_t k = b; touches && k < e; ++k) inNumber[k] = kinds[k] == Kind::Terminator;
+        b = e;
+    }
+}
+
+// The tags of the text being processed, and the number parts of the line being reordered,
+// for IsRTL.
 const TagTable* currentTags = nullptr;
+struct LineNumbers {
+    const RTLUtils::ClusterLine* line = nullptr;
+    std::vector<bool> inNumber;
+} currentNumbers;
+
+// Whether the cluster at `index` is part of a number. The reordering reads each line once;
+// IsRTL called on its own reads the line it is given.
+bool InNumber(int index, const RTLUtils::ClusterLine& line) {
+    if (currentNumbers.line == &line) return currentNumbers.inNumber[size_t(index)];
+    std::vector<bool> inNumber;
+    FindNumbers(line, inNumber);
+    return inNumber[size_t(index)];
+}
 
 // A tag goes with what it covers: an opening tag takes the direction of the first character
 // after it, a closing tag that of the last one before it. Undecided when that is neutral.
@@ -247,7 +348,7 @@ CharType TagDirection(int index, const RTLUtils::ClusterLine& line) {
     for (int i = index + step; i >= 0 && i < int(line.size()); i += step) {
         const char32_t c = line[size_t(i)][0];
         if (IsPlaceholder(c)) continue;
-        if (IsNumberLike(c)) return CharType::LTR;
+        if (InNumber(i, line)) return CharType::LTR;
         return RTLUtils::GetCharType(c);
     }
     return CharType::Undecided;
@@ -339,27 +440,28 @@ bool RTLUtils::IsRTL(int index, const ClusterLine& line, int add) {
         }
         if (ltrAnchor) {
             if (mod && IsPlaceholder(c)) return false;
-            if (IsLetter(c) || IsNumberLike(c) || IsBracket(c)) return false;
+            if (IsLetter(c) || InNumber(index, line) || IsBracket(c)) return false;
             if (index == last || currentLetterLtr) return false;
         } else {
             if (IsBracket(c)) return true;
             if (mod && IsPlaceholder(c)) return false;
-            if (IsLetter(c) || IsNumberLike(c)) return false;
+            if (IsLetter(c) || InNumber(index, line)) return false;
             if (index == last || !currentLetterLtr) return true;
         }
     }
 }
 
 std::string RTLUtils::ShapeArabic(const std::string& text) {
-    const std::u32string logical = ToCodePoints(text);
+    TagTable tags;
+    const std::u32string logical = ProtectTags(ToCodePoints(text), tags);
     const bool rtlBase = !Anchor(text);
     std::u32string out;
     for (std::u32string_view line : SplitLines(logical)) {
-        out += engine::bidi::ShapeArabic(line, rtlBase);
+        out += engine::bidi::ShapeArabic(line, rtlBase, IsPlaceholder);
         out += '\n';
     }
     if (!out.empty()) out.pop_back();
-    return ToUtf8(out);
+    return ToUtf8(WriteTagsBack(out, tags));
 }
 
 std::string RTLUtils::GetRTLText(const std::string& input, const RTLData& rtlData,
@@ -376,12 +478,13 @@ std::string RTLUtils::GetRTLText(const std::string& input, const RTLData& rtlDat
 
     TagTable tags;
     text = ProtectTags(text, tags);
-    // Joined before measuring, so lines are wrapped with the letters that will be drawn.
+    // Joined before measuring, so lines are wrapped with the letters that will be drawn; the
+    // letters on both sides of a tag join.
     {
         std::u32string shaped;
         shaped.reserve(text.size());
         for (std::u32string_view line : SplitLines(text)) {
-            shaped += engine::bidi::ShapeArabic(line, !ltrAnchor);
+            shaped += engine::bidi::ShapeArabic(line, !ltrAnchor, IsPlaceholder);
             shaped += '\n';
         }
         shaped.pop_back();
@@ -413,6 +516,8 @@ std::string RTLUtils::GetRTLText(const std::string& input, const RTLData& rtlDat
     const std::vector<std::u32string_view> lines = SplitLines(text);
     for (size_t n = 0; n < lines.size(); ++n) {
         const ClusterLine line = ToClusters(lines[n]);
+        currentNumbers.line = &line;
+        FindNumbers(line, currentNumbers.inNumber);
         currentLetterLtr = ltrAnchor;
         if (ltrAnchor) {
             for (int i = 0; i < int(line.size()); ++i) out += WorkOnLetter(IsRTL(i, line, +1), line[size_t(i)]);
@@ -427,6 +532,7 @@ std::string RTLUtils::GetRTLText(const std::string& input, const RTLData& rtlDat
     }
     currentLetterLtr = ltrAnchor;
     currentTags = nullptr;
+    currentNumbers.line = nullptr;
     return ToUtf8(RestoreTags(out, tags));
 }
 

@@ -4,8 +4,14 @@
 // them) into the visual string such an element shows correctly: it picks a base direction,
 // joins Arabic letters into the forms that will be drawn, wraps the text into lines by the
 // element's own measure, reverses right-to-left runs inside each line (each character with
-// the combining marks that follow it), mirrors brackets, keeps digits and left-to-right
+// the combining marks that follow it), mirrors brackets, keeps numbers and left-to-right
 // words in reading order and carries rich-text tags through the reordering.
+//
+// Numbers are written in European, Arabic-Indic or Persian digits, with the Arabic decimal
+// and thousands separators. A currency, percent or degree sign written right before or after
+// a European number stays on that side of it ("9.99$", "$9.99", "50%" in Hebrew). After Arabic
+// letters a number is an Arabic one, which such a sign does not cling to: it is placed as the
+// words around it, so "٥٠٪" in an Arabic sentence shows the sign on the number's left.
 //
 // Tags to carry through are written between tildes: "~<color=#ff0000>~word~</color>~".
 // Each tag becomes one placeholder character while the text is reordered. A closing tag
@@ -14,7 +20,8 @@
 // line break is closed at the end of its line and opened again at the start of the next, a
 // tag never closed is closed at the end of the text, and a closing tag without an opening
 // one is put back as it was written. A "~<" with no "~" after it, or whose tag does not end in ">", stays as
-// plain characters: no text is ever lost.
+// plain characters: no text is ever lost. Arabic letters join across tags, and a mark after a
+// tag stays with the character before the tag.
 //
 // Every call starts from the same state: a result never depends on the texts before it.
 // Main thread only: the working state is shared.
@@ -83,7 +90,8 @@ public:
     static std::string MakeLines(const std::string& text, const engine::Ref<engine::Graphic>& element, int fixedSize,
                                  float fixedFontSize);
     // Arabic letters in the forms they take in their words (isolated, initial, medial, final,
-    // lam-alef ligatures). Other text is unchanged.
+    // lam-alef ligatures), joined across the tags inside a word. Other text, tags included, is
+    // unchanged.
     static std::string ShapeArabic(const std::string& text);
 
     // The steps of the reordering, on the working state below.

@@ -19,14 +19,9 @@ bool HasArabic(std::u32string_view s) {
     });
 }
 
-}  // namespace
-
-bool IsMark(char32_t c) { return fribidi_get_bidi_type(FriBidiChar(c)) == FRIBIDI_TYPE_NSM; }
-
-bool IsStrongLeftToRight(char32_t c) { return fribidi_get_bidi_type(FriBidiChar(c)) == FRIBIDI_TYPE_LTR; }
-
-std::u32string ShapeArabic(std::u32string_view paragraph, bool rtlBase) {
-    if (paragraph.empty() || !HasArabic(paragraph)) return std::u32string(paragraph);
+// The joined forms in the letters' own places: a lam-alef ligature takes the alef's place
+// and leaves a filler in the lam's.
+std::u32string ShapeInPlace(std::u32string_view paragraph, bool rtlBase) {
     const auto len = FriBidiStrIndex(paragraph.size());
     std::vector<FriBidiCharType> types(paragraph.size());
     std::vector<FriBidiBracketType> brackets(paragraph.size());
@@ -42,12 +37,61 @@ std::u32string ShapeArabic(std::u32string_view paragraph, bool rtlBase) {
     std::u32string shaped(paragraph);
     fribidi_shape(FRIBIDI_FLAG_SHAPE_ARAB_PRES | FRIBIDI_FLAG_SHAPE_ARAB_LIGA, levels.data(), len, joining.data(),
                   reinterpret_cast<FriBidiChar*>(shaped.data()));
-    // A ligature takes the place of its first letter and leaves a filler in the second's.
-    // A filler that was in the text before shaping stays.
+    return shaped;
+}
+
+// The filler a ligature leaves goes; one that was in the text before shaping stays.
+bool LigatureFiller(char32_t shaped, char32_t original) {
+    return shaped == FRIBIDI_CHAR_FILL && original != FRIBIDI_CHAR_FILL;
+}
+
+}  // namespace
+
+bool IsMark(char32_t c) { return fribidi_get_bidi_type(FriBidiChar(c)) == FRIBIDI_TYPE_NSM; }
+
+bool IsStrongLeftToRight(char32_t c) { return fribidi_get_bidi_type(FriBidiChar(c)) == FRIBIDI_TYPE_LTR; }
+
+Kind KindOf(char32_t c) {
+    switch (fribidi_get_bidi_type(FriBidiChar(c))) {
+    case FRIBIDI_TYPE_LTR: return Kind::LeftToRight;
+    case FRIBIDI_TYPE_RTL: return Kind::RightToLeft;
+    case FRIBIDI_TYPE_AL: return Kind::ArabicLetter;
+    case FRIBIDI_TYPE_EN: return Kind::EuropeanDigit;
+    case FRIBIDI_TYPE_AN: return Kind::ArabicDigit;
+    case FRIBIDI_TYPE_ET: return Kind::Terminator;
+    default: return Kind::Other;
+    }
+}
+
+std::u32string ShapeArabic(std::u32string_view paragraph, bool rtlBase) {
+    if (paragraph.empty() || !HasArabic(paragraph)) return std::u32string(paragraph);
+    const std::u32string shaped = ShapeInPlace(paragraph, rtlBase);
     std::u32string out;
     out.reserve(shaped.size());
     for (size_t i = 0; i < shaped.size(); ++i)
-        if (!(shaped[i] == FRIBIDI_CHAR_FILL && paragraph[i] != FRIBIDI_CHAR_FILL)) out.push_back(shaped[i]);
+        if (!LigatureFiller(shaped[i], paragraph[i])) out.push_back(shaped[i]);
+    return out;
+}
+
+std::u32string ShapeArabic(std::u32string_view paragraph, bool rtlBase, bool (*hidden)(char32_t)) {
+    if (paragraph.empty() || !HasArabic(paragraph)) return std::u32string(paragraph);
+    if (std::none_of(paragraph.begin(), paragraph.end(), hidden)) return ShapeArabic(paragraph, rtlBase);
+    std::u32string letters;
+    letters.reserve(paragraph.size());
+    for (char32_t c : paragraph)
+        if (!hidden(c)) letters.push_back(c);
+    const std::u32string shaped = ShapeInPlace(letters, rtlBase);
+    std::u32string out;
+    out.reserve(paragraph.size());
+    size_t k = 0;
+    for (char32_t c : paragraph) {
+        if (hidden(c)) {
+            out.push_back(c);
+            continue;
+        }
+        if (!LigatureFiller(shaped[k], letters[k])) out.push_back(shaped[k]);
+        ++k;
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 
 #include "../TestScenes.h"
 #include "engine/core/JsonText.h"
@@ -56,6 +57,27 @@ std::map<std::string, std::string> GameTexts(const std::string& languageKey) {
         for (const engine::Json& item : json["items"]) texts[item["key"].get<std::string>()] = item["value"].get<std::string>();
     }
     return texts;
+}
+
+// The full bidirectional algorithm's visual string of `text`, line by line, after joining.
+std::string FullAlgorithm(const std::string& text) {
+    const std::u32string shaped = U32(RTLUtils::ShapeArabic(text));
+    std::u32string visual;
+    for (size_t b = 0; b <= shaped.size();) {
+        size_t e = shaped.find(U'\n', b);
+        if (e == std::u32string::npos) e = shaped.size();
+        visual += engine::bidi::ReorderLine(std::u32string_view(shaped).substr(b, e - b), !RTLUtils::Anchor(text));
+        if (e == shaped.size()) break;
+        visual += U'\n';
+        b = e + 1;
+    }
+    return Utf8(visual);
+}
+
+// `text` without its rich-text tags, written with tildes (logical) or without (visual).
+std::string WithoutTags(const std::string& text) {
+    static const std::regex tag("~?</?[a-z][^<>~]*>~?");
+    return std::regex_replace(text, tag, "");
 }
 
 }  // namespace
@@ -203,19 +225,8 @@ TEST(RTLUtils, GameTextsReadAsTheFullBidirectionalAlgorithmReadsThem) {
     engine::Harness h;
     UseTestScenes();
     for (const char* language : {"localizedText_he", "localizedText_ar"}) {
-        for (const auto& [key, value] : GameTexts(language)) {
-            const std::u32string shaped = U32(RTLUtils::ShapeArabic(value));
-            std::u32string reference;
-            for (size_t b = 0; b <= shaped.size();) {
-                size_t e = shaped.find(U'\n', b);
-                if (e == std::u32string::npos) e = shaped.size();
-                reference += engine::bidi::ReorderLine(std::u32string_view(shaped).substr(b, e - b), !RTLUtils::Anchor(value));
-                if (e == shaped.size()) break;
-                reference += U'\n';
-                b = e + 1;
-            }
-            EXPECT_EQ(Utf8(U32(Rtl(value))), Utf8(reference)) << language << " " << key;
-        }
+        for (const auto& [key, value] : GameTexts(language))
+            EXPECT_EQ(Utf8(U32(Rtl(value))), FullAlgorithm(value)) << language << " " << key;
     }
 }
 
@@ -234,13 +245,86 @@ TEST(RTLUtils, KnownDifferencesFromTheFullBidirectionalAlgorithm) {
         // With a left-to-right base, digits between Hebrew words split the Hebrew here; the
         // full algorithm keeps them inside one right-to-left run.
         {"abc שלום 123 עולם def", "abc םולש 123 םלוע def", "abc םלוע 123 םולש def"},
-        // A currency sign after a number is neutral here, part of the number there.
-        {"מחיר: 5$", "$5 :ריחמ", "5$ :ריחמ"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Rtl(c.in), c.ours) << c.in;
         EXPECT_EQ(Utf8(engine::bidi::ReorderLine(U32(c.in), !RTLUtils::Anchor(c.in))), c.full) << c.in;
     }
+}
+
+// Numbers in any of the digits keep their reading order, and a currency, percent or degree
+// sign stays on the side of the number it was written on, as the full algorithm shows it. After
+// Arabic letters a number is an Arabic one, which such a sign does not cling to: there the
+// sign is placed as the words around it are.
+TEST(RTLUtils, NumbersKeepTheirOrderAndTheirSigns) {
+    const struct {
+        const char* in;
+        const char* shown;  // the number as it appears in the visual string
+    } cases[] = {
+        // Arabic-Indic and Persian digits with their separators and the Arabic percent sign.
+        {"١٢٣", "١٢٣"},
+        {"۱۲۳", "۱۲۳"},
+        {"٥٠٪", "٥٠٪"},
+        {"abc ١٢٣ def", "١٢٣"},
+        {"יש ١٢٣ עוגות", "١٢٣"},
+        {"لدينا ١٢٣ كعكة", "١٢٣"},
+        {"السعر ١٬٢٣٤٫٥٠", "١٬٢٣٤٫٥٠"},
+        {"خصم ٥٠٪ اليوم", "٪٥٠"},
+        {"تخفیف ۵۰٪", "٪۵۰"},
+        {"(٣) كعكات", "(٣)"},
+        // Signs after and before a number in Hebrew.
+        {"מחיר: 9.99$", "9.99$"},
+        {"מחיר: 5$", "5$"},
+        {"הנחה של 50%!", "50%"},
+        {"חום 25° בחוץ", "25°"},
+        {"מחיר $9.99", "$9.99"},
+        {"רק ₪5 היום", "₪5"},
+        {"בין 5$ ל-7$", "7$-ל 5$"},
+        {"שני סימנים 50%% כאן", "50%%"},
+        {"סימן רחוק 50 % כאן", "% 50"},
+        // After Arabic letters even European digits make an Arabic number.
+        {"الخصم 50%", "%50"},
+        {"السعر $5", "5$"},
+    };
+    for (const auto& c : cases) {
+        const std::string visual = Rtl(c.in);
+        EXPECT_NE(visual.find(c.shown), std::string::npos) << c.in << " -> " << visual;
+        EXPECT_EQ(visual, FullAlgorithm(c.in)) << c.in;
+    }
+    // A number inside tags keeps its sign; the tags go round it.
+    EXPECT_EQ(Rtl("הנחה ~<b>~50%~</b>~"), "<b>50%</b> החנה");
+    EXPECT_EQ(Rtl("~<b>~١٢٣~</b>~"), "<b>١٢٣</b>");
+    // Digits decide no base direction.
+    EXPECT_TRUE(RTLUtils::Anchor("١٢٣ ۴۵ ٪"));
+    EXPECT_EQ(RTLUtils::GetCharType(U'٣'), CharType::Undecided);
+    EXPECT_EQ(RTLUtils::GetCharType(U'۳'), CharType::Undecided);
+}
+
+// A tag inside an Arabic word leaves the letters on both sides joined as they are without it,
+// and sits between the same letters after joining and after reordering.
+TEST(RTLUtils, ArabicJoinsAcrossTags) {
+    EXPECT_EQ(U32(RTLUtils::ShapeArabic("ش~<b>~كرً~</b>~ا")), U"\uFEB7~<b>~\uFEDC\uFEAE\u064B~</b>~\uFE8D");
+    EXPECT_EQ(U32(Rtl("ش~<b>~كرً~</b>~ا")), U"\uFE8D<b>\uFEAE\u064B\uFEDC</b>\uFEB7");
+    const char* texts[] = {
+        "ش~<b>~كرً~</b>~ا",
+        "~<color=#ff0000>~مر~</color>~حبا",
+        "م~<b>~~<i>~ر~</i>~~</b>~حبا",
+        // A tag between a letter and its mark: the mark stays after its letter.
+        "قي~<size=40>~ّمنا",
+        "ש~<b>~ָׁלוֹם",
+        "لا، ~<b>~شك~</b>~رًا",
+        "abc م~<b>~رحبا def",
+        "مر~<b>~حبا\nشك~</b>~را",
+        // A tag between lam and alef goes before their ligature.
+        "ل~<b>~ا",
+    };
+    for (const char* t : texts) {
+        const std::string plain = WithoutTags(t);
+        EXPECT_EQ(WithoutTags(RTLUtils::ShapeArabic(t)), RTLUtils::ShapeArabic(plain)) << t;
+        EXPECT_EQ(WithoutTags(Rtl(t)), Rtl(plain)) << t;
+        EXPECT_EQ(WithoutTags(Rtl(t)), FullAlgorithm(plain)) << t;
+    }
+    EXPECT_EQ(U32(RTLUtils::ShapeArabic("ل~<b>~ا")), U"~<b>~\uFEFB");
 }
 
 struct RTLUtilsElementTest : ::testing::Test {
