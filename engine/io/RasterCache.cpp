@@ -8,18 +8,24 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
 
 namespace engine {
 namespace {
 
+// An entry "<name>.png" is written as "<name>.png.tmp-<process id>-<thread>-<count>".
+constexpr std::string_view kTemporaryMarker = ".png.tmp-";
+
 std::atomic<int> g_hits{0}, g_misses{0}, g_temp{0};
-std::mutex g_mutex;
-std::string g_unwritable;  // the folder found unwritable, logged once
+std::mutex g_mutex;           // guards what follows
+std::string g_unwritable;     // the folder found unwritable, logged once
+std::string g_swept;          // the folder cleared of stale temporaries
 
 bool Unwritable(const std::string& folder) {
     std::lock_guard lock(g_mutex);
@@ -31,6 +37,17 @@ void MarkUnwritable(const std::string& folder, const std::string& why) {
     if (g_unwritable == folder) return;
     g_unwritable = folder;
     Log::Warning("The picture cache [" + folder + "] cannot be written (" + why + "): pictures are rasterised at each start");
+}
+
+// Removes what writers of earlier runs left half-done, once per folder and run.
+void SweepOnce(const std::string& folder) {
+    std::lock_guard lock(g_mutex);
+    if (g_swept == folder) return;
+    g_swept = folder;
+    const std::vector<std::string> removed = RemoveStaleTemporaries(folder, kTemporaryMarker);
+    if (!removed.empty())
+        Log::Info("The picture cache [" + folder + "]: removed " + std::to_string(removed.size()) +
+                  " unfinished temporary file(s) of earlier runs");
 }
 
 std::string EntryName(uint64_t hash, size_t size, int w, int h) {
@@ -93,6 +110,7 @@ SDL_Surface* RasterCache::Rasterise(const std::string& svgFile, int w, int h) {
     const bool cached = !Paths::persistentDataPath().empty();
     const std::string entry = folder + "/" + EntryName(Hash(bytes.data(), bytes.size()), bytes.size(), w, h);
     if (cached) {
+        SweepOnce(folder);
         if (SDL_Surface* s = ReadEntry(entry, w, h)) {
             ++g_hits;
             return s;

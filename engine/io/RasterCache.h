@@ -3,7 +3,8 @@
 //
 // An entry is named by a 64-bit FNV-1a hash of the SVG file's bytes, their count and the
 // raster size, so a changed picture gets a new entry. Entries are written under a name of
-// the process's own and renamed into place. An entry that does not decode to its size is
+// the process's own and renamed into place; the first use of a folder in a run deletes the
+// temporary files of processes that have gone. An entry that does not decode to its size is
 // logged, removed and made again; a cache folder that cannot be written means no caching
 // (logged once). Any thread.
 #pragma once

@@ -1,6 +1,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -93,6 +96,34 @@ TEST_F(RasterCacheTest, AFolderThatCannotBeWrittenStillGivesPictures) {
     for (const LogLine& l : Log::Lines()) warnings += l.text.find("cannot be written") != std::string::npos;
     EXPECT_EQ(warnings, 1) << "said once";
     Paths::SetPersistentDataPath(h.dataDir());
+}
+
+// Temporary names carry the writer's process id. The first use of the folder in a run
+// deletes those of processes that have gone (or whose id a later process took) and keeps
+// those of processes still writing, and every other file.
+TEST_F(RasterCacheTest, TemporariesOfGoneProcessesAreRemovedAtTheFirstUse) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string gone = std::to_string(child), self = std::to_string(getpid()), parent = std::to_string(getppid());
+    const std::string folder = RasterCache::Folder() + "/";
+    const std::vector<std::string> stale = {"a-1x1.png.tmp-" + gone + "-123-1", "b-1x1.png.tmp-" + gone,
+                                            "c-1x1.png.tmp-" + self + "-123-2"};
+    const std::vector<std::string> kept = {"d-1x1.png.tmp-" + self + "-123-3", "e-1x1.png.tmp-" + parent + "-7-1",
+                                           "f-1x1.png.tmp",  "g-1x1.png.tmp-x" + gone,
+                                           "h-1x1.png.tmp-" + gone + "x", "notes.txt"};
+    fs::create_directories(folder);
+    for (const auto& name : stale) Write(folder + name, "half");
+    for (const auto& name : kept) Write(folder + name, "half");
+    // Written a day ago under this process's id: by an earlier process that had it.
+    fs::last_write_time(folder + stale[2], fs::file_time_type::clock::now() - std::chrono::hours(24));
+
+    Write(svg, Svg("#ff00ff"));
+    ASSERT_TRUE(Load());
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(folder + name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder + name)) << name;
+    EXPECT_TRUE(Log::Contains("removed 3 unfinished temporary file(s)"));
 }
 
 TEST_F(RasterCacheTest, AMissingPictureGivesNothingAndLeavesNoEntry) {
