@@ -34,6 +34,18 @@ std::string g_unwritable;     // the folder found unwritable, logged once
 std::string g_swept;          // the folder cleared of stale temporaries
 std::set<std::string> g_refused;  // entries refused and not written again since: each said once
 
+// SDL keeps a thread's error text in storage it frees only for the threads it starts itself.
+// The cache also runs on the loading threads, and a failed read or write leaves that text
+// there, so it is freed when such a thread ends (on SDL's own threads this finds nothing).
+struct SdlThreadStorageRelease {
+    ~SdlThreadStorageRelease() { SDL_TLSCleanup(); }
+};
+
+void ReleaseSdlThreadStorageAtExit() {
+    thread_local SdlThreadStorageRelease release;
+    (void)release;
+}
+
 bool Unwritable(const std::string& folder) {
     std::lock_guard lock(g_mutex);
     return g_unwritable == folder;
@@ -176,6 +188,7 @@ int RasterCache::hits() { return g_hits; }
 int RasterCache::misses() { return g_misses; }
 
 SDL_Surface* RasterCache::Rasterise(const std::string& svgFile, int w, int h) {
+    ReleaseSdlThreadStorageAtExit();
     std::string bytes;
     if (!Assets::ReadText(svgFile, bytes)) {
         IMG_SetError("cannot read %s", svgFile.c_str());

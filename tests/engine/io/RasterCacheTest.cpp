@@ -15,6 +15,7 @@
 #include "engine/io/Picture.h"
 #include "engine/io/RasterCache.h"
 #include "engine/testing/Harness.h"
+#include "tests/support/GameRun.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -246,6 +247,34 @@ TEST_F(RasterCacheTest, TemporariesOfGoneProcessesAreRemovedAtTheFirstUse) {
     for (const auto& name : stale) EXPECT_FALSE(fs::exists(folder + name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder + name)) << name;
     EXPECT_TRUE(Log::Contains("removed 3 unfinished temporary file(s)"));
+}
+
+// The game on a damaged cache, then on one whose folder cannot be written. A read or write
+// that fails there leaves the image library's error text on the loading thread that did it;
+// under the leak checker the game exits with 0 only when that text went with the thread.
+TEST(RasterCacheGame, DamagedOrUnwritableCacheLeavesNothingForTheLeakChecker) {
+    gametest::TempDir dir;
+    const std::string flags = "--headless --scene Home --quit-after 1 --data-dir " + (dir / "data");
+    const fs::path rasters = dir.path / "data/Cache/Rasters";
+    const gametest::GameRun first = gametest::RunGame(flags);
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::vector<fs::path> entries;
+    for (const auto& e : fs::directory_iterator(rasters)) entries.push_back(e.path());
+    ASSERT_FALSE(entries.empty());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string good = ReadAll(entries[i]);
+        std::ofstream(entries[i], std::ios::binary | std::ios::trunc)
+            << (i % 3 == 0 ? good.substr(0, good.size() / 2) : i % 3 == 1 ? "junk" : PngHeaderOnly(100000, 100000));
+    }
+    const gametest::GameRun damaged = gametest::RunGame(flags);
+    EXPECT_EQ(damaged.status, 0) << damaged.err.substr(damaged.err.size() > 4000 ? damaged.err.size() - 4000 : 0);
+    EXPECT_NE(damaged.err.find("is damaged"), std::string::npos);
+
+    fs::remove_all(rasters);
+    std::ofstream(rasters) << "a file where the folder goes";
+    const gametest::GameRun unwritable = gametest::RunGame(flags);
+    EXPECT_EQ(unwritable.status, 0) << unwritable.err.substr(unwritable.err.size() > 4000 ? unwritable.err.size() - 4000 : 0);
+    EXPECT_NE(unwritable.err.find("cannot be written"), std::string::npos);
 }
 
 TEST_F(RasterCacheTest, AMissingPictureGivesNothingAndLeavesNoEntry) {
