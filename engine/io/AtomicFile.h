@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -15,5 +16,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, cons
 // Makes a rename or unlink in `folder` durable. Filesystems that cannot sync a folder say so
 // with EINVAL; they order metadata themselves, which counts as success.
 bool SyncFolder(const std::string& folder, std::string& error);
+
+// Deletes the temporary files that writers in processes now gone left in `folder`: regular
+// files whose name holds `marker` (the last time it appears) followed by the decimal id of
+// the process that wrote it, then the end of the name or '-' and anything: ".png.tmp-"
+// matches "a.png.tmp-4242" and "a.png.tmp-4242-7-1", not "a.png.tmp" or "a.png.tmp-x".
+// A file whose process still runs is kept, unless that process started after the file was
+// last written (its id was reused); where a process's start cannot be read, it is kept.
+// Returns the paths deleted; a folder that cannot be read deletes nothing.
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, std::string_view marker);
 
 }  // namespace engine
