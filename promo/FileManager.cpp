@@ -1,10 +1,13 @@
 #include "promo/FileManager.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonText.h"
@@ -33,19 +36,46 @@ std::string Printable(const std::string& name) {
 
 std::string Refused(const std::string& name) { return "the name [" + Printable(name) + "] is not a plain file name"; }
 
+// Reads a regular file without following a link at its place or waiting on a FIFO.
 bool ReadAll(const std::string& path, std::string& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open the file: " + std::error_code(errno, std::generic_category()).message();
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read the file";
-        return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!ok) error = "it is not a regular file";
+    out.clear();
+    char buffer[16384];
+    while (ok) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = "cannot read the file: " + std::error_code(errno, std::generic_category()).message();
+            ok = false;
+        }
+        if (got <= 0) break;
+        out.append(buffer, size_t(got));
     }
-    return true;
+    ::close(fd);
+    return ok;
 }
+
+// "<name>.png.tmp-<pid>", the temporary file of a picture write: the writer's process id, or 0.
+pid_t TemporaryWriter(const std::string& file) {
+    static const std::string kMark = ".png.tmp-";
+    const size_t at = file.find(kMark);
+    if (at == std::string::npos || !FileManager::IsValidTextureName(file.substr(0, at))) return 0;
+    const std::string digits = file.substr(at + kMark.size());
+    if (digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return pid_t(std::stol(digits));
+}
+
+// Another process that may still be writing; a process id that is in use counts, whoever uses it.
+bool WriterMayBeAlive(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 }  // namespace
 
@@ -67,7 +97,9 @@ void FileManager::Awake() {
     if (!_folderPath.empty()) {
         std::error_code ec;
         fs::create_directories(_folderPath, ec);
-        if (ec) engine::Log::Error("The picture cache folder [" + _folderPath + "] couldn't be made: " + ec.message());
+        if (ec)
+            engine::Log::Warning("The picture cache folder [" + _folderPath + "] couldn't be made: " + ec.message() +
+                                 "; downloaded pictures are kept in memory for this session");
     }
     sceneUnloaded_ = engine::SceneManager::sceneUnloaded.Subscribe([this](engine::Scene*) { DropMemoryCaches(); });
     lowMemory_ = engine::World::lowMemory.Subscribe([this] {
@@ -89,6 +121,7 @@ void FileManager::Start() {
     if (instance != this) return;
     LoadFilesList();
     isReady_ = true;
+    StartTidying(std::nullopt);
 }
 
 void FileManager::OnDestroy() {
@@ -106,8 +139,10 @@ void FileManager::Update() {
         std::shared_ptr<engine::PictureJob> job = std::move(it->second);
         it = prefetching_.erase(it);
         if (job->succeeded()) {
-            ++filesRead_;
+            if (!IsHeldInMemory(name)) ++filesRead_;
             decodedAhead_[name] = job->TakePicture();
+        } else if (job->error() != "cancelled" && IsHeldInMemory(name)) {
+            engine::Log::Info("Failed to load image for textureName[" + name + "] kept in memory: " + job->error());
         } else if (job->error() != "cancelled") {
             engine::Log::Info("Failed to load image for textureName[" + name + "] in path[" +
                               CreateTexturePathFromName(name) + "]: " + job->error());
@@ -120,6 +155,7 @@ void FileManager::Update() {
 
 void FileManager::LoadFilesList() {
     _nameList.list.clear();
+    listed_.clear();
     const std::string text = engine::Prefs::GetString(SETTINGS_KEY);
     if (text.empty()) return;
     engine::Json data;
@@ -129,12 +165,25 @@ void FileManager::LoadFilesList() {
         error = "no list of names";
     } else {
         for (const engine::Json& entry : data["list"]) {
-            if (entry.is_string() && IsValidTextureName(entry.get<std::string>())) {
-                if (!Listed(entry.get<std::string>())) _nameList.list.push_back(entry.get<std::string>());
+            const std::string* name = entry.is_string() ? entry.get_ptr<const std::string*>() : nullptr;
+            if (name && IsValidTextureName(*name)) {
+                if (listed_.insert(*name).second) _nameList.list.push_back(*name);
             } else {
                 engine::Log::Error("LoadFilesList: dropped the entry [" + Printable(entry.dump()) +
                                    "], which is not a plain file name");
             }
+        }
+        std::vector<std::string>& list = _nameList.list;
+        if (list.size() > kMaxListedNames) {
+            // The newest names stay; the files of the others are unlisted pictures from now on.
+            const size_t over = list.size() - kMaxListedNames;
+            for (size_t i = 0; i < over; ++i) listed_.erase(list[i]);
+            list.erase(list.begin(), list.begin() + std::ptrdiff_t(over));
+            engine::Log::Warning("LoadFilesList: the stored list names " + std::to_string(over + kMaxListedNames) +
+                                 " pictures, more than the " + std::to_string(kMaxListedNames) +
+                                 " a cache keeps: the oldest " + std::to_string(over) +
+                                 " are dropped from it, and their files removed after the next catalogue pass");
+            SaveFilesList();
         }
         return;
     }
@@ -147,12 +196,16 @@ void FileManager::SaveFilesList() {
     engine::Prefs::SetString(SETTINGS_KEY, data.dump());
 }
 
-bool FileManager::Listed(const std::string& name) const {
-    return std::find(_nameList.list.begin(), _nameList.list.end(), name) != _nameList.list.end();
+void FileManager::List(const std::string& name) {
+    if (!listed_.insert(name).second) return;
+    _nameList.list.push_back(name);
+    SaveFilesList();
 }
 
 void FileManager::Unlist(const std::string& name) {
-    if (std::erase(_nameList.list, name) > 0) SaveFilesList();
+    if (listed_.erase(name) == 0) return;
+    std::erase(_nameList.list, name);
+    SaveFilesList();
 }
 
 void FileManager::Forget(const std::string& name) {
@@ -160,7 +213,7 @@ void FileManager::Forget(const std::string& name) {
     // picture would never be downloaded anew.
     const std::string path = CreateTexturePathFromName(name);
     std::error_code ec;
-    if (!path.empty()) fs::remove(path, ec);
+    if (!path.empty()) fs::remove_all(path, ec);
     if (ec) engine::Log::Error("DeleteTexture: Failed! path[" + path + "] Exception[" + ec.message() + "]");
     decodedAhead_.erase(name);
     _cachedTextures.erase(name);
@@ -168,9 +221,7 @@ void FileManager::Forget(const std::string& name) {
 }
 
 void FileManager::RecordWritten(const std::string& name) {
-    if (!IsValidTextureName(name) || Listed(name)) return;
-    _nameList.list.push_back(name);
-    SaveFilesList();
+    if (IsValidTextureName(name)) List(name);
 }
 
 // Paths and the consistency check -----------------------------------------------------------
@@ -191,14 +242,12 @@ bool FileManager::TextureExists(const std::string& name) {
         engine::Log::Error("TextureExists: Failed! path[] Exception[" + Refused(name) + "]");
         return false;
     }
-    std::error_code ec;
-    const bool onDisk = fs::is_regular_file(path, ec);
+    const bool onDisk = RegularFileAt(path);
     const bool listed = Listed(name);
     if (!onDisk && !listed) return false;
     if (onDisk && !listed) {
         engine::Log::Error("Name " + name + " is NOT in the list but actually exists!");
-        _nameList.list.push_back(name);
-        SaveFilesList();
+        List(name);
         return true;
     }
     if (!onDisk && listed) {
@@ -245,8 +294,7 @@ bool FileManager::SaveTextureBytes(const std::string& name, const std::string& p
         return false;
     }
     if (!WritePicture(path, pngBytes, "SaveTexture")) return false;
-    _nameList.list.push_back(name);
-    SaveFilesList();
+    List(name);
     return true;
 }
 
@@ -272,29 +320,90 @@ bool FileManager::DeleteTexture(const std::string& name) {
 }
 
 int FileManager::RemoveTexturesExcept(const std::unordered_set<std::string>& keep) {
-    std::vector<std::string> gone;
-    for (const std::string& name : _nameList.list)
-        if (!keep.count(name)) gone.push_back(name);
-    int removed = 0;
-    for (const std::string& name : gone) {
+    std::unordered_set<std::string> gone;
+    for (const std::string& name : _nameList.list) {
+        if (keep.count(name)) continue;
         const std::string path = CreateTexturePathFromName(name);
         std::error_code ec;
-        if (!path.empty()) fs::remove(path, ec);
+        if (!path.empty()) fs::remove_all(path, ec);
         if (ec) {
             engine::Log::Error("DeleteTexture: Failed! path[" + path + "] Exception[" + ec.message() + "]");
             continue;
         }
-        std::erase(_nameList.list, name);
+        gone.insert(name);
         _cachedTextures.erase(name);
         decodedAhead_.erase(name);
-        ++removed;
     }
+    const int removed = int(gone.size());
+    StartTidying(keep);
     if (removed > 0) {
+        std::erase_if(_nameList.list, [&gone](const std::string& name) { return gone.count(name) > 0; });
+        for (const std::string& name : gone) listed_.erase(name);
         SaveFilesList();
         engine::Log::Info("The picture cache let go of " + std::to_string(removed) +
                           " pictures of games no longer in the catalogue");
     }
     return removed;
+}
+
+// Tidying the folder ------------------------------------------------------------------------
+
+bool FileManager::RegularFileAt(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(status)) return false;
+    if (fs::is_regular_file(status)) return true;
+    // remove_all removes a link itself and does not follow links inside a folder.
+    fs::remove_all(path, ec);
+    if (ec)
+        engine::Log::Warning("The picture cache entry [" + path + "] is not a regular file and couldn't be removed: " +
+                             ec.message());
+    else
+        engine::Log::Warning("The picture cache entry [" + path + "] was not a regular file: removed");
+    return false;
+}
+
+void FileManager::StartTidying(std::optional<std::unordered_set<std::string>> keep) {
+    if (_folderPath.empty()) return;
+    tidying_.Stop();
+    tidying_ = StartRoutine(TidyFolder(std::move(keep)));
+}
+
+// Entries that are not ours (other names) are left alone; so are temporary files of a process
+// that may still be writing them.
+engine::Routine FileManager::TidyFolder(std::optional<std::unordered_set<std::string>> keep) {
+    std::error_code ec;
+    fs::directory_iterator it(_folderPath, ec);
+    int seen = 0, unlisted = 0;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (++seen % kTidyBatch == 0) co_await engine::NextFrame();
+        const std::string file = it->path().filename().string();
+        const std::string path = it->path().string();
+        std::error_code removeError;
+        if (const pid_t writer = TemporaryWriter(file)) {
+            if (WriterMayBeAlive(writer)) continue;
+            if (fs::remove_all(path, removeError) > 0)
+                engine::Log::Info("The picture cache removed the unfinished temporary file " + path);
+            else if (removeError)
+                engine::Log::Warning("The picture cache cannot remove the unfinished temporary file " + path + ": " +
+                                     removeError.message());
+            continue;
+        }
+        if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".png") != 0) continue;
+        const std::string name = file.substr(0, file.size() - 4);
+        if (!IsValidTextureName(name) || !RegularFileAt(path)) continue;
+        if (!keep || keep->count(name) || Listed(name)) continue;
+        if (fs::remove(path, removeError)) {
+            ++unlisted;
+            decodedAhead_.erase(name);
+            _cachedTextures.erase(name);
+        } else if (removeError) {
+            engine::Log::Error("DeleteTexture: Failed! path[" + path + "] Exception[" + removeError.message() + "]");
+        }
+    }
+    if (unlisted > 0)
+        engine::Log::Info("The picture cache removed " + std::to_string(unlisted) +
+                          " unlisted pictures that the catalogue no longer names");
 }
 
 // Loading -----------------------------------------------------------------------------------
@@ -336,10 +445,21 @@ bool FileManager::TryLoadTexture(const std::string& name, std::shared_ptr<engine
         texture = it->second;
         return true;
     }
-    if (!TextureExists(name)) return false;
+    const auto held = heldInMemory_.find(name);
+    if (held == heldInMemory_.end() && !TextureExists(name)) return false;
     if (auto it = decodedAhead_.find(name); it != decodedAhead_.end()) {
         texture = engine::Texture::FromPicture(it->second, name);
         decodedAhead_.erase(it);
+    } else if (held != heldInMemory_.end()) {
+        prefetching_.erase(name);
+        engine::RgbaPicture picture;
+        std::string error;
+        ++decodedHere_;
+        if (!engine::DecodePicture(held->second.data(), held->second.size(), kMaxPictureSide, picture, error)) {
+            engine::Log::Info("Failed to load image for textureName[" + name + "] kept in memory: " + error);
+            return false;
+        }
+        texture = engine::Texture::FromPicture(picture, name);
     } else {
         prefetching_.erase(name);
         if (!LoadFrom(CreateTexturePathFromName(name), name, false, texture)) return false;
@@ -359,9 +479,12 @@ engine::SpritePtr FileManager::GetSprite(const std::string& name) {
 void FileManager::Prefetch(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (!IsValidTextureName(name) || _cachedTextures.count(name) || decodedAhead_.count(name) ||
-            prefetching_.count(name) || !Listed(name))
+            prefetching_.count(name))
             continue;
-        prefetching_[name] = engine::PictureWorker::DecodeFile(CreateTexturePathFromName(name), kMaxPictureSide);
+        if (auto held = heldInMemory_.find(name); held != heldInMemory_.end())
+            prefetching_[name] = engine::PictureWorker::DecodeBytes(held->second, kMaxPictureSide);
+        else if (Listed(name) && RegularFileAt(CreateTexturePathFromName(name)))
+            prefetching_[name] = engine::PictureWorker::DecodeFile(CreateTexturePathFromName(name), kMaxPictureSide);
     }
 }
 
@@ -371,6 +494,16 @@ void FileManager::AdoptDecoded(const std::string& name, engine::RgbaPicture pict
     decodedAhead_[name] = std::move(picture);
 }
 
+void FileManager::KeepInMemory(const std::string& name, std::vector<uint8_t> bytes, engine::RgbaPicture decoded,
+                               const std::string& why) {
+    if (!IsValidTextureName(name) || bytes.empty()) return;
+    engine::Log::Warning("The picture cache couldn't store [" + name + "]: " + why +
+                         "; the picture is kept in memory for this session");
+    heldInMemory_[name] = std::move(bytes);
+    AdoptDecoded(name, std::move(decoded));
+}
+
+// Pictures held in memory stay: there is no file to read them from again.
 void FileManager::DropMemoryCaches() {
     _cachedTextures = {};
     _cachedSharedTextures = {};

@@ -12,13 +12,25 @@
 //   torn picture, and a failed write is reported and leaves the list unchanged.
 // - A cached file that cannot be read or decoded is deleted, so the next fetch downloads it
 //   again rather than finding the broken file.
+// - Only regular files count as pictures. Anything else at a picture's place (a folder, a FIFO,
+//   a device, a symbolic link) is removed when its name is asked about or the folder is tidied;
+//   a link is removed itself and never followed, so nothing outside the folder is read or removed.
+// - The folder is tidied a batch of entries per frame: at start, temporary files of writers that
+//   are gone ("<name>.png.tmp-<pid>" whose process no longer runs) and entries that are not regular
+//   files; after each catalogue pass (RemoveTexturesExcept), also pictures neither listed nor kept.
+// - The list holds at most kMaxListedNames names; a longer stored list keeps its newest names,
+//   and the files of the rest are tidied away as unlisted pictures are.
+// - A picture the folder cannot take (a read-only or missing folder) is held in memory for the
+//   rest of the session (KeepInMemory), as its bytes, decoded again after each scene change.
 // - Pictures are decoded only when their header's sides are at most kMaxPictureSide.
 // - TryLoadTexture and GetSprite work on the frame thread and decode on the spot a picture
 //   not decoded ahead; Prefetch() decodes ahead on a worker so the frame thread only uploads.
 // - The desktop flavour has no folder shared with other apps: the shared operations fail,
 //   with "sharedFolderPath is null or empty" where the load says so.
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,6 +38,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Routine.h"
 #include "engine/io/Picture.h"
 #include "engine/io/PictureWorker.h"
 #include "engine/render/Texture.h"
@@ -49,6 +62,10 @@ public:
     static constexpr int kMaxPictureSide = 2048;
     // Longest cache name, in bytes.
     static constexpr size_t kMaxNameLength = 128;
+    // The most names the list holds: far more pictures than any catalogue names.
+    static constexpr size_t kMaxListedNames = 65536;
+    // Folder entries looked at per frame while the folder is tidied.
+    static constexpr int kTidyBatch = 128;
 
     template <class V>
     void Fields(V&) {}
@@ -56,6 +73,9 @@ public:
     // False until the stored name list has been read (the step before the first frame).
     bool IsReady() const { return isReady_; }
     const std::vector<std::string>& GetFilesList() const { return _nameList.list; }
+    // Reads the stored name list again, replacing the one in memory (the step before the first
+    // frame calls it). Linear in the stored list's length.
+    void LoadFilesList();
 
     // Whether the picture is on disk, mending the list on the way (a file on disk but not
     // listed is listed, a listed name without a file is unlisted; both are logged).
@@ -89,8 +109,16 @@ public:
     void AdoptDecoded(const std::string& textureName, engine::RgbaPicture picture);
     // Lists a picture that the picture worker has just written for this name.
     void RecordWritten(const std::string& textureName);
-    // Deletes every listed picture whose name is not in `keep` (games gone from the catalogue).
+    // Deletes every listed picture whose name is not in `keep` (games gone from the catalogue)
+    // at once, then tidies the folder of unlisted pictures not in `keep` over the next frames.
     int RemoveTexturesExcept(const std::unordered_set<std::string>& keep);
+    // Holds a picture whose file could not be written (`why`, logged as a warning) for the rest
+    // of the session: TryLoadTexture and Prefetch find it as they find a cached file.
+    void KeepInMemory(const std::string& textureName, std::vector<uint8_t> bytes, engine::RgbaPicture decoded,
+                      const std::string& why);
+    bool IsHeldInMemory(const std::string& textureName) const { return heldInMemory_.count(textureName) > 0; }
+    // True while the folder is being tidied.
+    bool IsTidying() const { return tidying_.Running(); }
     // Both memory caches (scene unloads and the low-memory notice call it).
     void DropMemoryCaches();
 
@@ -100,6 +128,7 @@ public:
     const std::string& folderPath() const { return _folderPath; }
     const std::string& sharedFolderPath() const { return _sharedFolderPath; }
 
+    // Changed only through the operations above, which keep listed_ (its lookup) in step.
     NameList _nameList;
     std::string _folderPath;
     std::string _sharedFolderPath;
@@ -111,15 +140,24 @@ protected:
     void OnDestroy() override;
 
 private:
-    void LoadFilesList();
     void SaveFilesList();
-    bool Listed(const std::string& name) const;
+    bool Listed(const std::string& name) const { return listed_.count(name) > 0; }
+    void List(const std::string& name);
     void Forget(const std::string& name);
     void Unlist(const std::string& name);
     bool WritePicture(const std::string& path, const std::string& png, const char* what);
     bool LoadFrom(const std::string& path, const std::string& name, bool shared, std::shared_ptr<engine::Texture>& out);
+    // Whether a regular file stands at the picture's place; whatever else stands there is removed.
+    bool RegularFileAt(const std::string& path);
+    engine::Routine TidyFolder(std::optional<std::unordered_set<std::string>> keep);
+    void StartTidying(std::optional<std::unordered_set<std::string>> keep);
 
     bool isReady_ = false;
+    // The names of _nameList.list, for lookups.
+    std::unordered_set<std::string> listed_;
+    // Pictures the folder could not take, as their downloaded bytes.
+    std::unordered_map<std::string, std::vector<uint8_t>> heldInMemory_;
+    engine::RoutineHandle tidying_;
     std::unordered_map<std::string, std::shared_ptr<engine::Texture>> _cachedTextures, _cachedSharedTextures;
     // Pictures decoded off the frame thread, waiting for their first use.
     std::unordered_map<std::string, engine::RgbaPicture> decodedAhead_;

@@ -16,6 +16,8 @@
 //   needs is skipped with a log line, and the clean copy at the end drops it.
 // - Priorities that are not finite or whose product with 1000 does not fit count as 0.
 // - Pictures of games no longer in the catalogue are removed from the cache after a pass.
+// - A pass fetches each picture address once, however many games name it, and gives the
+//   picture to all of them. A picture the cache folder cannot take is kept in memory.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -23,6 +25,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -118,14 +122,22 @@ private:
     engine::Routine DownloadMeboPortfolioJson();
     engine::Routine Resume();
     engine::Routine Pass();
-    engine::Routine FetchPicture(std::string name, std::string url, engine::HttpOptions options, bool icon,
-                                 int32_t gameId);
+    engine::Routine FetchPicture(std::string name, std::string url, engine::HttpOptions options);
+    // Names `name` as the game's icon (or banner) picture.
+    void GivePicture(const std::string& name, int32_t gameId, bool icon);
     void JoinParser();
 
     std::vector<GameParams> _activePromoGames;
     std::optional<engine::Json> _meboPortfolioJson;
     bool isReady_ = false;
     int pendingDownloads_ = 0, mostPending_ = 0;
+    // This pass's picture fetches by cache name, with the games (id, icon or banner) waiting
+    // for each.
+    struct PictureFetch {
+        std::vector<std::pair<int32_t, bool>> games;
+        bool fetched = false;
+    };
+    std::unordered_map<std::string, PictureFetch> fetches_;
     // The parse of one download: the worker owns `result` until it sets `done` (release); the
     // frame thread reads it only after seeing `done` (acquire), then joins the worker.
     struct Parse {

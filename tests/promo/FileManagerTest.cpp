@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -61,6 +67,12 @@ struct FileManagerTest : ::testing::Test {
         const auto& list = fm().GetFilesList();
         return std::find(list.begin(), list.end(), name) != list.end();
     }
+    bool Logged(engine::LogLevel level, const std::string& fragment) {
+        return std::any_of(engine::Log::Lines().begin(), engine::Log::Lines().end(), [&](const engine::LogLine& l) {
+            return l.level == level && l.text.find(fragment) != std::string::npos;
+        });
+    }
+    void Tidy() { ASSERT_TRUE(h->RunUntil([this] { return !fm().IsTidying(); })); }
     static engine::RgbaPicture Picture() {
         engine::RgbaPicture p;
         p.width = 2, p.height = 2;
@@ -216,11 +228,13 @@ TEST_F(FileManagerTest, ACachedPictureThatDoesNotLoadIsDeletedAndUnlisted) {
 
 // A write that fails is reported and leaves the list as it was.
 TEST_F(FileManagerTest, AFailedWriteIsReportedAndTheNameIsNotRecorded) {
-    fs::create_directories(PathOf("Blocked"));  // a folder where the file would go
+    // A file where the folder was: nothing can be made inside it, even by root.
+    fs::remove_all(data + "/Cache/Pictures");
+    WriteFile(data + "/Cache/Pictures", "in the way");
     EXPECT_FALSE(fm().SaveTexture("Blocked", Picture()));
     EXPECT_TRUE(engine::Log::Contains("SaveTexture: Failed! path[" + PathOf("Blocked") + "] Exception["));
     EXPECT_FALSE(Listed("Blocked"));
-    EXPECT_TRUE(fs::is_directory(PathOf("Blocked")));
+    EXPECT_EQ(ReadFile(data + "/Cache/Pictures"), "in the way");
 }
 
 // This flavour has no folder shared with other apps: every shared operation fails.
@@ -235,6 +249,107 @@ TEST_F(FileManagerTest, WithoutASharedFolderTheSharedOperationsFail) {
     engine::Log::Clear();
     EXPECT_FALSE(fm().TryLoadSharedTexture("", texture));
     EXPECT_TRUE(engine::Log::Contains("textureName is null or empty"));
+}
+
+// Whatever stands at a picture's place and is not a regular file is removed when the name is
+// asked about, links themselves and never what they point to, and the place takes a new file.
+TEST_F(FileManagerTest, AnythingButARegularFileAtAPicturesPlaceIsRemovedWithoutFollowingIt) {
+    const std::string outside = root + "/outside.png";
+    WriteFile(outside, Png(5, 5));
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"Folder",
+         [](const std::string& at) {
+             fs::create_directories(at + "/inner");
+             WriteFile(at + "/inner/file", "x");
+         }},
+        {"Fifo", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"ToDevice", [](const std::string& at) { fs::create_symlink("/dev/null", at); }},
+        {"ToOutside", [&](const std::string& at) { fs::create_symlink(outside, at); }},
+        {"Dangling", [&](const std::string& at) { fs::create_symlink(root + "/nowhere.png", at); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fm().SaveTextureBytes(c.name, Png(2, 2)));
+        fs::remove(PathOf(c.name));
+        c.make(PathOf(c.name));
+        engine::Log::Clear();
+        std::shared_ptr<engine::Texture> texture;
+        EXPECT_FALSE(fm().TryLoadTexture(c.name, texture));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(PathOf(c.name)))) << "the entry itself is gone";
+        EXPECT_TRUE(Logged(engine::LogLevel::Warning, "was not a regular file: removed"));
+        EXPECT_FALSE(Listed(c.name));
+        ASSERT_TRUE(fm().SaveTextureBytes(c.name, Png(3, 3)));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(PathOf(c.name))));
+        ASSERT_TRUE(fm().TryLoadTexture(c.name, texture));
+        EXPECT_EQ(texture->width(), 3);
+    }
+    EXPECT_EQ(ReadFile(outside), Png(5, 5)) << "a link's target is never touched";
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// At start the folder loses the temporary files of writers that are gone and entries that are
+// not regular files; temporary files of a process that runs, and names that are not ours, stay.
+TEST_F(FileManagerTest, AtStartTheFolderLosesTemporaryFilesOfGoneWritersAndWhatIsNotAFile) {
+    int pidMax = 0;
+    std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+    ASSERT_GT(pidMax, 0);
+    const std::string folder = data + "/Cache/Pictures/";
+    const std::string gone = folder + "Gone.png.tmp-" + std::to_string(pidMax + 1);  // no process has it
+    const std::string running = folder + "Running.png.tmp-" + std::to_string(::getppid());
+    const std::string own = folder + "Own.png.tmp-" + std::to_string(::getpid());
+    const std::string others[] = {folder + "notes.txt", folder + "Other.tmp-1", folder + "Unlisted.png"};
+    h.reset();
+    for (const std::string& path : {gone, running, own}) WriteFile(path, "half a picture");
+    for (const std::string& path : others) WriteFile(path, Png(2, 2));
+    fs::create_directories(folder + "Folder.png");
+    ASSERT_EQ(::mkfifo((folder + "Fifo.png").c_str(), 0644), 0);
+
+    Start(false);
+    Tidy();
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_TRUE(engine::Log::Contains("removed the unfinished temporary file " + gone));
+    for (const std::string& path : {running, own}) EXPECT_TRUE(fs::exists(path)) << path;
+    for (const std::string& path : others) EXPECT_TRUE(fs::exists(path)) << path;
+    for (const char* entry : {"Folder.png", "Fifo.png"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder + entry))) << entry;
+}
+
+// A stored list longer than the cap keeps its newest names and is stored again cut; the files
+// of the names it lost go, as every unlisted picture the catalogue no longer names does, after a
+// pass; an unlisted picture the catalogue names stays.
+TEST_F(FileManagerTest, AStoredListOverTheCapKeepsItsNewestNamesAndTheRestIsCleanedAfterAPass) {
+    const size_t cap = FileManager::kMaxListedNames, stored = cap + 2;
+    nlohmann::json names = nlohmann::json::array();
+    for (size_t i = 0; i < stored; ++i) names.push_back("n" + std::to_string(i));
+    const std::string newest = "n" + std::to_string(stored - 1);
+    for (const std::string name : {"n0", "n1", "n2"}) WriteFile(PathOf(name), Png(2, 2));
+    WriteFile(PathOf(newest), Png(2, 2));
+    engine::Prefs::SetString(FileManager::SETTINGS_KEY, nlohmann::json{{"list", names}}.dump());
+    h->Frames(1);
+    Start(false);
+
+    ASSERT_EQ(fm().GetFilesList().size(), cap);
+    EXPECT_EQ(fm().GetFilesList().front(), "n2");
+    EXPECT_EQ(fm().GetFilesList().back(), newest);
+    EXPECT_FALSE(Listed("n0"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "LoadFilesList: the stored list names " + std::to_string(stored)));
+    EXPECT_EQ(nlohmann::json::parse(engine::Prefs::GetString(FileManager::SETTINGS_KEY))["list"].size(), cap);
+    Tidy();
+    EXPECT_TRUE(fs::exists(PathOf("n0"))) << "kept until a pass says what the catalogue names";
+
+    engine::Log::Clear();
+    fm().RemoveTexturesExcept({"n1", newest});
+    Tidy();
+    EXPECT_FALSE(fs::exists(PathOf("n0"))) << "dropped from the list, not named";
+    EXPECT_TRUE(fs::exists(PathOf("n1"))) << "dropped from the list, but named";
+    EXPECT_FALSE(fs::exists(PathOf("n2"))) << "listed, not named";
+    EXPECT_TRUE(fs::exists(PathOf(newest)));
+    EXPECT_EQ(fm().GetFilesList(), std::vector<std::string>{newest});
+    EXPECT_TRUE(engine::Log::Contains("removed 1 unlisted pictures"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "promo/MoreGamesManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -204,6 +205,126 @@ TEST_F(MoreGamesTest, ASecondStartUsesTheCacheRefetchesADamagedPictureAndDropsGo
     EXPECT_FALSE(fs::exists(gone)) << "a game no longer in the catalogue leaves the cache";
     EXPECT_EQ(FileManager::instance->GetFilesList().size(), 4u);
     EXPECT_NE(mg().GetActivePromoGameWithID(1)->GetBannerSprite(), nullptr);
+}
+
+// Games whose pictures share one address: the address is fetched once and every game that
+// names it, as icon or banner, shows on the first start.
+TEST_F(MoreGamesTest, GamesThatShareAPictureAddressAllShowOnTheFirstStart) {
+    json games = json::object();
+    json ids = json::array();
+    for (int i = 1; i <= 5; ++i) {
+        const std::string id = std::to_string(i);
+        games[id] = Game(id, 0.1 * i, "com.t.game" + id);
+        games[id]["imageUrls"] = {{"icon", "shared"}, {"wideBanner", "shared"}};
+        ids.push_back(id);
+    }
+    catalogue = {{"common",
+                  {{"bundles", {{"all_android_games", {{"gameIDs", ids}}}}},
+                   {"games", games},
+                   {"images", {{"more_games", {{"shared", {{"url", "shared.png"}}}}}}}}}};
+    Serve();
+    Start();
+    EXPECT_EQ(Ids(), (std::vector<int>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(server.Hits(PictureRoute("shared")), 1);
+    EXPECT_EQ(mg().downloadFailCount, 0);
+    for (const GameParams& g : mg().GetActivePromoGames()) {
+        EXPECT_NE(g.GetIconSprite(), nullptr) << g.gameId;
+        EXPECT_NE(g.GetBannerSprite(), nullptr) << g.gameId;
+    }
+    EXPECT_EQ(FileManager::instance->GetFilesList().size(), 1u);
+}
+
+// Every cached picture damaged into something that is not a regular file (one kind per game):
+// the next start removes each entry, never what a link points to, downloads the pictures again,
+// and the window opens with every game.
+TEST_F(MoreGamesTest, CachedPicturesThatAreNotRegularFilesAreReplacedOnTheNextStart) {
+    const char* kinds[] = {"folder", "fifo", "link to a device", "link out of the folder", "dangling link"};
+    json games = json::object();
+    json ids = json::array();
+    for (int i = 1; i <= 5; ++i) {
+        const std::string id = std::to_string(i);
+        games[id] = Game(id, 0.1 * i, "com.t.game" + id);
+        ids.push_back(id);
+        AddImages(id);
+    }
+    catalogue = {{"common",
+                  {{"bundles", {{"all_android_games", {{"gameIDs", ids}}}}},
+                   {"games", games},
+                   {"images", catalogue["common"]["images"]}}}};
+    Serve();
+    Start();
+    ASSERT_EQ(Ids().size(), 5u);
+    h.reset();
+
+    const std::string outside = data + "/outside.png";
+    WriteFile(outside, Png(5, 5));
+    auto entryOf = [&](const std::string& key) {
+        return data + "/Cache/Pictures/" + Utils::CalculateMD5Hash(server.Url(PictureRoute(key))) + ".png";
+    };
+    for (int i = 1; i <= 5; ++i) {
+        for (const char* kind : {"_icon", "_banner"}) {
+            const std::string at = entryOf(std::to_string(i) + kind);
+            ASSERT_TRUE(fs::remove(at));
+            switch (i) {
+                case 1: fs::create_directories(at + "/inner"); break;
+                case 2: ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); break;
+                case 3: fs::create_symlink("/dev/null", at); break;
+                case 4: fs::create_symlink(outside, at); break;
+                case 5: fs::create_symlink(data + "/nowhere.png", at); break;
+            }
+        }
+    }
+    Start();
+    EXPECT_EQ(Ids(), (std::vector<int>{5, 4, 3, 2, 1}));
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(kinds[i - 1]);
+        for (const char* kind : {"_icon", "_banner"}) {
+            const std::string key = std::to_string(i) + kind;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(entryOf(key)))) << key;
+            EXPECT_EQ(server.Hits(PictureRoute(key)), 2) << key << " was downloaded again";
+        }
+        const GameParams* game = mg().GetActivePromoGameWithID(i);
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->GetIconSprite()->rect.width, 16.f);
+    }
+    EXPECT_EQ(ReadFile(outside), Png(5, 5));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_NE(WindowManager::instance->OpenWindow("MoreGames"), nullptr);
+}
+
+// A cache folder that cannot be written (here a file stands where the folder goes, which stops
+// root too): the pictures are kept in memory for the session, with a warning, and the games
+// show, also after a scene change.
+TEST_F(MoreGamesTest, ACacheFolderThatCannotBeWrittenKeepsThePicturesInMemory) {
+    catalogue = {{"common",
+                  {{"bundles", {{"all_android_games", {{"gameIDs", {"1", "2"}}}}}},
+                   {"games", {{"1", Game("1", 0.2, "com.t.one")}, {"2", Game("2", 0.1, "com.t.two")}}},
+                   {"images", {{"more_games", json::object()}}}}}};
+    AddImages("1");
+    AddImages("2");
+    Serve();
+    fs::create_directories(data + "/Cache");
+    WriteFile(data + "/Cache/Pictures", "in the way");
+    Start();
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(mg().downloadFailCount, 0);
+    auto warned = [](const std::string& fragment) {
+        return std::any_of(engine::Log::Lines().begin(), engine::Log::Lines().end(), [&](const engine::LogLine& l) {
+            return l.level == engine::LogLevel::Warning && l.text.find(fragment) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(warned("kept in memory for this session"));
+    EXPECT_FALSE(engine::Log::Contains("DownloadTexture: error"));
+    EXPECT_EQ(ReadFile(data + "/Cache/Pictures"), "in the way");
+
+    ASSERT_TRUE(h->LoadScene("Home"));
+    for (const int id : {1, 2}) {
+        const GameParams* game = mg().GetActivePromoGameWithID(id);
+        ASSERT_NE(game, nullptr);
+        EXPECT_NE(game->GetIconSprite(), nullptr) << id;
+        EXPECT_NE(game->GetBannerSprite(), nullptr) << id;
+    }
+    EXPECT_NE(WindowManager::instance->OpenWindow("MoreGames"), nullptr);
 }
 
 // A catalogue that cannot be had or read: the pass ends, clears its mark, nothing is shown

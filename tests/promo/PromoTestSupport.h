@@ -37,13 +37,14 @@ inline std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Every file under `folder`, as paths relative to it.
+// Every file under `folder`, as paths relative to it (by name alone, so a file that vanishes
+// meanwhile, such as a writer's temporary file, is no error).
 inline std::vector<std::string> FilesUnder(const std::string& folder) {
     std::vector<std::string> out;
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        out.push_back(std::filesystem::relative(it->path(), folder).string());
+        out.push_back(it->path().lexically_relative(folder).string());
     std::sort(out.begin(), out.end());
     return out;
 }
