@@ -26,6 +26,12 @@ public:
 
     void SetStartAnchoredPositions(engine::Transform* screenTransform);
     void SetLocalPositionRelateToScreen();
+    // A sprinkle or topping let go over the cupcake: when its centre is above the visible top
+    // (the frosting, else the cake, taken as the upper half of an ellipse inside its picture's
+    // rectangle) or beside it, it slides down onto that top, so nothing stays in the air. Where it
+    // ends up, in world space: its own place when it is already on the cake.
+    engine::Vec3 SettleOnTop(engine::Object& decoration) const;
+    static constexpr float kSettleSeconds = 0.2f;
 
 private:
     engine::Ref<engine::Object> screen_;

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/physics2d/Collider2D.h"
+#include "gameplay/CupCake.h"
 #include "gameplay/GameSound.h"
 #include "gameplay/PointerSpace.h"
 
@@ -33,6 +34,7 @@ void DragDropItem::OnEndDrag(PointerEventData&) {
     if (isInsideCol && character_) {
         object()->SetParent(character_.get(), true);
         object()->SetSiblingIndex(siblingIndex);
+        if (auto* cake = character_->GetComponent<CupCake>()) cake->SettleOnTop(*object());
     } else {
         DropDown();
     }

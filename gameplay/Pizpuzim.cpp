@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/io/Resources.h"
+#include "gameplay/CupCake.h"
 #include "gameplay/DragDropItem.h"
 #include "gameplay/GameFormat.h"
 #include "gameplay/GamePlayManager.h"
@@ -44,6 +45,7 @@ void Pizpuzim::OnPointerUp(PointerEventData* e) {
         copy->transform.localScale = {1, 1, 1};
         copy->transform.pivot = transform().pivot;
         if (auto* own = copy->GetComponent<Pizpuzim>()) Object::Destroy(own);
+        if (auto* cake = dropArea->parent()->GetComponent<CupCake>()) cake->SettleOnTop(*copy);
         auto* movable = copy->AddComponent<DragDropItem>();
         movable->transition = Transition::None;
         if (auto* picture = copy->GetComponent<Image>()) picture->raycastTarget = true;
