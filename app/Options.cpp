@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/platform/Locale.h"
@@ -28,6 +29,21 @@ const char* Usage() {
            "  --editor              development run: platform forcing and editor log lines\n"
            "  -h, --help            print this help and exit\n";
 }
+
+namespace {
+// The folder as an absolute path without a trailing slash, read against the working folder:
+// whatever is built on the path later (the file address of the shipped catalogue, say) stays
+// valid wherever it is used.
+std::string AbsoluteFolder(const char* given) {
+    if (!*given) return {};
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(given, ec);
+    if (ec) return given;
+    path = path.lexically_normal();
+    if (!path.has_filename() && path.has_relative_path()) path = path.parent_path();
+    return path.string();
+}
+}  // namespace
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -100,7 +116,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.script = v;
         } else if (flag == "--assets") {
             if (!value(v)) return false;
-            o.assets = v;
+            o.assets = AbsoluteFolder(v);
         } else if (flag == "--log") {
             if (!value(v)) return false;
             o.log = v;

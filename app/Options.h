@@ -19,7 +19,7 @@ struct Options {
     std::string quitOnScene;  // exit once the first frame of this scene is drawn
     bool editor = false;
     std::string catalogueUrl;  // base address of the more-games catalogue server; empty: the setting
-    std::string assets;  // the asset root; empty: found beside the executable
+    std::string assets;  // the asset root, made absolute; empty: found beside the executable
     std::string language;  // --language: a locale tag ("he_IL") to start as a device set to it
     bool help = false;
 };

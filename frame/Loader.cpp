@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Screen.h"
+#include "frame/Constants.h"
 #include "frame/ScreenLoader.h"
 #include "frame/SettingsManager.h"
 #include "frame/Utils.h"
@@ -56,7 +57,16 @@ void Loader::Start() {
             if (t) engine::Object::Instantiate(*t.root());
     }
     const engine::Scene* active = engine::SceneManager::GetActiveScene();
-    if (active && active->buildIndex == 0) engine::SceneManager::LoadScene(1);
+    if (active && active->buildIndex == 0) StartRoutine(HomeIfTheSplashFails(engine::SceneManager::LoadSceneAsync(1)));
+}
+
+engine::Routine Loader::HomeIfTheSplashFails(std::shared_ptr<engine::AsyncOperation> splash) {
+    // A splash that loads replaces this scene, and this routine goes with it.
+    co_await engine::Until([&splash] { return !splash || splash->isDone(); });
+    if (splash && !splash->failed()) co_return;
+    engine::Log::Warning(std::string("Loader: the splash couldn't be loaded; going on to [") +
+                         Constants::ScenesNames::Home + "]");
+    engine::SceneManager::LoadScene(Constants::ScenesNames::Home);
 }
 
 }  // namespace MeboCore

@@ -1,6 +1,10 @@
 #include "frame/ScreenLoader.h"
 
+#include <vector>
+
 #include "engine/anim/Tween.h"
+#include "frame/Constants.h"
+#include "frame/WindowManager.h"
 
 namespace MeboCore {
 ENGINE_REGISTER_COMPONENT(ScreenLoader);
@@ -45,6 +49,9 @@ void ScreenLoader::MoveToSceneInternal(const engine::SceneId& target, float dura
     }
     Object::DontDestroyOnLoad(currentRoot_->object());
     IsLoadingScreen = true;
+    const engine::Scene* from = SceneManager::GetActiveScene();
+    left_ = from ? from->name : std::string();
+    entering_ = index ? SceneManager::NameOfBuildIndex(*index) : std::get<std::string>(target);
     load_ = SceneManager::LoadSceneAsync(target);
     objectToMove_ = objectToMove;
     if (screenTransition == ScreenTransition::Slide) {
@@ -60,17 +67,26 @@ void ScreenLoader::MoveToSceneInternal(const engine::SceneId& target, float dura
     }
 }
 
+engine::Routine ScreenLoader::LetGoOfOldScreen() {
+    // This frame still shows the old screen; it goes once drawn, and the new scene is built
+    // at the start of the next frame.
+    co_await engine::EndOfFrame();
+    if (currentRoot_) Object::Destroy(currentRoot_->object());
+    currentRoot_.reset();
+    if (load_) load_->SetAllowSceneActivation(true);
+}
+
 engine::Routine ScreenLoader::InstantRoutine() {
     if (load_ && !load_->allowSceneActivation()) {
         co_await engine::Until([this] { return !load_ || load_->readyToActivate(); });
-        // This frame still shows the old screen; it goes once drawn, and the new scene is
-        // built at the start of the next frame.
-        co_await engine::EndOfFrame();
-        if (currentRoot_) Object::Destroy(currentRoot_->object());
-        currentRoot_.reset();
-        if (load_) load_->SetAllowSceneActivation(true);
+        // A load that failed is done before it is ready to build: the old screen stays.
+        if (!load_ || !load_->failed()) co_await LetGoOfOldScreen();
     }
     co_await engine::Until([this] { return !load_ || load_->isDone(); });
+    if (load_ && load_->failed()) {
+        co_await ReturnRoutine();
+        co_return;
+    }
     nextRoot_ = FindSceneCanvas(SceneManager::GetActiveScene());
     EndChange();
     IsLoadingScreen = false;
@@ -80,6 +96,10 @@ engine::Routine ScreenLoader::SlideRoutine(float duration, ScreenTransitionDirec
     engine::Ref<Object> oldScreen = currentRoot_ ? currentRoot_->object()->GetChild(0) : nullptr;
     const engine::RenderMode oldMode = currentRoot_ ? currentRoot_->renderMode : engine::RenderMode::ScreenSpaceOverlay;
     co_await engine::Until([this] { return !load_ || load_->isDone(); });
+    if (load_ && load_->failed()) {
+        co_await ReturnRoutine();
+        co_return;
+    }
 
     // The camera the old root was drawn by went away with its scene.
     if (oldMode != engine::RenderMode::ScreenSpaceOverlay && currentRoot_)
@@ -113,6 +133,40 @@ engine::Routine ScreenLoader::SlideRoutine(float duration, ScreenTransitionDirec
         IsLoadingScreen = false;
     };
     engine::Tweens::MoveXTo(newScreen, 0, newMove);
+}
+
+engine::Routine ScreenLoader::ReturnRoutine() {
+    // The carried object stays in the old screen and goes with it.
+    objectToMove_.reset();
+    std::string failed = entering_;
+    std::vector<std::string> places;
+    if (!left_.empty()) places.push_back(left_);
+    if (left_ != Constants::ScenesNames::Home) places.push_back(Constants::ScenesNames::Home);
+    for (const std::string& place : places) {
+        if (!SceneManager::IsLoadableByName(place)) continue;
+        engine::Log::Warning("ScreenLoader: scene [" + failed + "] couldn't be loaded; back to [" + place + "]");
+        failed = place;
+        load_ = SceneManager::LoadSceneAsync(place);
+        if (!load_) continue;
+        load_->SetAllowSceneActivation(false);
+        co_await engine::Until([this] { return !load_ || load_->readyToActivate(); });
+        if (!load_ || load_->failed()) continue;
+        co_await LetGoOfOldScreen();
+        co_await engine::Until([this] { return !load_ || load_->isDone(); });
+        break;
+    }
+    // A back key switched off in the scene left belonged to that scene.
+    if (WindowManager::instance) WindowManager::instance->IsBackButtonEnable = true;
+    if (currentRoot_) {
+        // Nothing could be built: the old screen goes back into its scene, which is still loaded.
+        engine::Log::Warning("ScreenLoader: scene [" + failed + "] couldn't be loaded; the screen stays as it was");
+        SceneManager::MoveObjectToScene(currentRoot_->object(), SceneManager::GetActiveScene());
+        if (OnEndLoadingScreenCallback.HasListeners()) OnEndLoadingScreenCallback.Raise(nullptr);
+    } else {
+        nextRoot_ = FindSceneCanvas(SceneManager::GetActiveScene());
+        EndChange();
+    }
+    IsLoadingScreen = false;
 }
 
 void ScreenLoader::EndChange() {

@@ -6,10 +6,18 @@
 // on the device together. One object of the old screen may be carried across: it lives only as
 // long as the old screen root, so a listener of the end event must re-parent it in time.
 //
+// A target that cannot be loaded (its file missing or broken) replaces nothing, and the old
+// screen stays up while the scene it belongs to is built again from its file: whatever that
+// scene had switched off for the change (a blocker over its screen, the back key, a carried
+// object taken out of its place) starts afresh. When it cannot be built either, "Home" is;
+// when neither can, the old screen goes back into its scene as it was. Either way the change
+// then ends like any other.
+//
 // A scene entered or left this way has a top-level object named "Canvas" (its UI root);
 // that object's first child is the screen rectangle that slides.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
@@ -53,12 +61,16 @@ protected:
 private:
     engine::Routine InstantRoutine();
     engine::Routine SlideRoutine(float duration, ScreenTransitionDirection direction);
+    engine::Routine ReturnRoutine();
+    // Once this frame is drawn the old screen goes and the held load may build its scene.
+    engine::Routine LetGoOfOldScreen();
     void EndChange();
     static engine::Canvas* FindSceneCanvas(engine::Scene* scene);
 
     engine::Ref<engine::Canvas> currentRoot_, nextRoot_;
     engine::Ref<engine::Object> objectToMove_;
     std::shared_ptr<engine::AsyncOperation> load_;
+    std::string left_, entering_;  // the scenes the running change leaves and enters
 };
 
 }  // namespace MeboCore

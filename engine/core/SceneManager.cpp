@@ -4,6 +4,7 @@
 #include <atomic>
 #include <deque>
 #include <future>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
@@ -30,6 +31,7 @@ struct Request {
     std::shared_ptr<AsyncOperation> op;
     std::shared_ptr<std::atomic<float>> progress;
     std::future<ParsedScene> work;
+    std::optional<ParsedScene> parsed;  // taken from `work` once it is ready
 };
 
 std::vector<std::string> g_buildList;
@@ -119,7 +121,7 @@ void Activate(Request& r, ParsedScene parsed) {
     ResourceScope::HoldUploads(r.load, false);
     if (!parsed.ok) {
         Log::Error("Scene '" + r.name + "' couldn't be loaded: " + parsed.error);
-        r.op->MarkDone();
+        r.op->MarkFailed();
         return;
     }
     if (r.mode == LoadSceneMode::Single) {
@@ -231,6 +233,15 @@ Scene* SceneManager::GetSceneAt(int index) {
 }
 Scene* SceneManager::PersistentScene() { return &Persistent(); }
 
+bool SceneManager::MoveObjectToScene(Object* object, Scene* scene) {
+    if (!object || object->parent() || !scene || (!scene->isLoaded() && scene != &Persistent())) return false;
+    if (object->scene() == scene) return true;
+    std::unique_ptr<Object> self = object->DetachFromOwner();
+    if (!self) return false;
+    scene->AdoptRoot(std::move(self));
+    return true;
+}
+
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const SceneId& id, LoadSceneMode mode) {
     Request r;
     if (!Resolve(id, r.name, r.buildIndex)) return nullptr;
@@ -275,13 +286,17 @@ void SceneManager::Process() {
             r.op->MarkDone();
         } else {
             r.op->SetProgress(r.progress->load());
-            if (g_waitForLoads) r.work.wait();
-            if (r.work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-            if (!r.op->allowSceneActivation()) {
+            if (!r.parsed) {
+                if (g_waitForLoads) r.work.wait();
+                if (r.work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+                r.parsed = r.work.get();
+            }
+            // A held load waits to be built; one whose file could not be read fails at once.
+            if (r.parsed->ok && !r.op->allowSceneActivation()) {
                 r.op->MarkReady();
                 return;
             }
-            Activate(r, r.work.get());
+            Activate(r, std::move(*r.parsed));
         }
         g_requests.pop_front();
     }
@@ -290,7 +305,7 @@ void SceneManager::Process() {
 void SceneManager::FinishPendingLoads() {
     while (!g_requests.empty()) {
         Request& r = g_requests.front();
-        if (!r.unload) r.work.wait();
+        if (!r.unload && r.work.valid()) r.work.wait();
         if (!r.unload && !r.op->allowSceneActivation()) return Process();
         Process();
     }

@@ -34,6 +34,10 @@ public:
     bool allowSceneActivation() const { return allowActivation_; }
     void SetAllowSceneActivation(bool allow);
     bool readyToActivate() const { return ready_; }
+    // True once done when the scene could not be loaded (its file missing, unreadable or not a
+    // scene): nothing was replaced or added. Such a load is done as soon as its file has been
+    // read, held or not, since there is nothing to build.
+    bool failed() const { return failed_; }
 
     // Engine internals.
     explicit AsyncOperation(uint64_t load = 0) : load_(load) {}
@@ -43,11 +47,15 @@ public:
         progress_ = 1;
         ready_ = done_ = true;
     }
+    void MarkFailed() {
+        failed_ = true;
+        MarkDone();
+    }
 
 private:
     uint64_t load_;
     float progress_ = 0;
-    bool done_ = false, ready_ = false, allowActivation_ = true;
+    bool done_ = false, ready_ = false, failed_ = false, allowActivation_ = true;
 };
 
 using SceneId = std::variant<int, std::string>;
@@ -71,6 +79,10 @@ public:
     static Scene* GetSceneAt(int index);
     // The scene that holds objects kept across scene replacement.
     static Scene* PersistentScene();
+    // Moves a top-level object, with its children, into a loaded scene or the persistent one
+    // (back out of the persistent scene, say); false when the object is not top-level or the
+    // scene is neither.
+    static bool MoveObjectToScene(Object* object, Scene* scene);
 
     // Replaces (Single) or adds to (Additive) the loaded scenes at the start of the next frame.
     // Returns false, with a log line, when the scene is neither in the build list nor by name only.

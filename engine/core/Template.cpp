@@ -41,6 +41,17 @@ std::string Chain(const std::string& again) {
     return chain + again;
 }
 
+// The chain with its middle left out: its first and last two templates, then `next`.
+std::string ShortChain(const std::string& next) {
+    constexpr size_t kEachEnd = 2;
+    if (t_building.size() <= 2 * kEachEnd + 1) return Chain(next);
+    std::string chain;
+    for (size_t i = 0; i < kEachEnd; ++i) chain += t_building[i] + " -> ";
+    chain += "... (" + std::to_string(t_building.size() - 2 * kEachEnd) + " more) -> ";
+    for (size_t i = t_building.size() - kEachEnd; i < t_building.size(); ++i) chain += t_building[i] + " -> ";
+    return chain + next;
+}
+
 }  // namespace
 
 bool scenefile::ReadJsonFile(const std::string& fullPath, Json& out, std::string& error) {
@@ -180,6 +191,11 @@ Template Template::Load(const std::string& path) {
     if (auto cached = cache.Find(path)) return {std::move(cached), path};
     if (std::find(t_building.begin(), t_building.end(), path) != t_building.end()) {
         Log::Error("Template [" + path + "] includes itself: " + Chain(path) + "; the inner copy is left out");
+        return {};
+    }
+    if (t_building.size() >= size_t(kMaxNesting)) {
+        Log::Error("Template [" + path + "] is nested deeper than " + std::to_string(kMaxNesting) +
+                   " templates: " + ShortChain(path) + "; the inner copy is left out");
         return {};
     }
     const std::string full = Assets::Find(path, {".json"});

@@ -31,6 +31,12 @@ public:
     explicit operator bool() const { return root_ != nullptr; }
     bool operator==(const Template& other) const { return root_ == other.root_; }
 
+    // How many templates may be building at once, each starting from or holding the next (the
+    // game's own go three deep). A deeper one is logged and left out, as one that includes
+    // itself is, so the deepest chain allowed, each file nested as deep as JSON allows, stays
+    // well inside a thread's stack.
+    static constexpr int kMaxNesting = 32;
+
     // The template at this resource path (cached); empty, with a log line, when there is none.
     static Template Load(const std::string& path);
     // When the template at this path is cached, it now belongs to the current load, as Load

@@ -29,6 +29,24 @@ TEST(AssetsFolder, TheGameRunsOnTheFolderNamedWithAssets) {
     }
 }
 
+// A folder named from the working folder is read as the absolute folder it names, so the
+// shipped catalogue, read from the assets by a file address, is found too.
+TEST(AssetsFolder, ARelativeFolderIsMadeAbsolute) {
+    TempDir dir;
+    ASSERT_TRUE(CopyAssets(dir.path / "game/assets"));
+    for (const char* given : {"game/assets", "./game/../game/assets/"}) {
+        const GameRun r = RunBinary("cd " + dir.path.string() + " && " + GameBinary(),
+                                    std::string("--headless --assets ") + given +
+                                        " --data-dir data --log log.txt " + kToHome);
+        const std::string log = ReadFile(dir / "log.txt");
+        EXPECT_EQ(r.status, 0) << given << ": " << r.err;
+        EXPECT_NE(log.find("Assets folder: " + (dir / "game/assets") + "\n"), std::string::npos) << given << ": " << log;
+        EXPECT_NE(log.find("Scene loaded: Home"), std::string::npos) << given << ": " << log;
+        EXPECT_EQ(log.find("Refused"), std::string::npos) << given << ": " << log;
+        EXPECT_EQ(log.find("The catalogue couldn't be"), std::string::npos) << given << ": " << log;
+    }
+}
+
 TEST(AssetsFolder, AFolderThatIsNotTheGamesIsRefusedWithStatusTwo) {
     TempDir dir;
     fs::create_directories(dir.path / "empty/Scenes");

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../TestScenes.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/testing/Harness.h"
+#include "frame/WindowManager.h"
 
 using namespace MeboCore;
 using engine::Harness;
@@ -216,3 +219,113 @@ TEST_F(ScreenLoaderTest, AnUnknownTargetIsLoggedAndChangesNothing) {
 }
 
 }  // namespace
+
+// "Missing" is in the build list but has no file, as in an install that lost it.
+struct FailedChangeTest : ScreenLoaderTest {
+    void SetUp() override {
+        ScreenLoaderTest::SetUp();
+        std::vector<std::string> scenes;
+        for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
+            scenes.push_back(engine::SceneManager::NameOfBuildIndex(i));
+        scenes.insert(scenes.end(), {"Missing", "Gone"});
+        engine::SceneManager::SetBuildList(scenes);
+    }
+    // Counts the frames, up to the end of the change, that show no screen at all.
+    int blankFrames = 0;
+    Object* WatchForBlankFrames() {
+        Object* watcher = Object::Create("Watcher");
+        Object::DontDestroyOnLoad(watcher);
+        watcher->AddComponent<BeforeDrawing>()->check = [this] {
+            if (!ScreenLoader::IsLoadingScreen) return;
+            bool shown = false;
+            for (engine::Scene* s : {engine::SceneManager::GetActiveScene(), engine::SceneManager::PersistentScene()})
+                for (Object* root : s->GetRootObjects())
+                    shown |= root->name == "Canvas" && root->activeSelf() && !root->IsPendingDestroy();
+            blankFrames += !shown;
+        };
+        return watcher;
+    }
+};
+
+TEST_F(FailedChangeTest, ATargetThatCannotLoadBuildsTheSceneLeftAgainWithTheBackKeyOn) {
+    struct Case {
+        const char* name;
+        ScreenTransition transition;
+        bool carry;  // an instant change carrying an object is not held for its pictures
+    };
+    const Case cases[] = {{"slide", ScreenTransition::Slide, false},
+                          {"instant", ScreenTransition::None, false},
+                          {"instant carrying", ScreenTransition::None, true}};
+    Object* watcher = WatchForBlankFrames();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(h.LoadScene("TestA"));
+        engine::Log::Clear();
+        blankFrames = 0;
+        engine::Ref<Object> oldRoot = engine::SceneManager::GetActiveScene()->FindRoot("Canvas");
+        engine::Ref<Object> carried = h.Find("Canvas/Screen/Icon");
+        WindowManager::instance->IsBackButtonEnable = false;  // as the last panel of a game leaves it
+        int ends = 0;
+        auto end = ScreenLoader::OnEndLoadingScreenCallback.Subscribe([&](Object* moved) {
+            ++ends;
+            EXPECT_EQ(moved, nullptr) << "the carried object never arrived anywhere";
+        });
+        loader().MoveToScene("Missing", ScreenTransitionDirection::Right, 0.5f, c.transition,
+                             c.carry ? carried.get() : nullptr);
+        ASSERT_TRUE(WaitIdle());
+        h.Frames(1);
+        EXPECT_TRUE(engine::Log::Contains("Scene 'Missing' couldn't be loaded: no such file"));
+        EXPECT_TRUE(engine::Log::Contains("ScreenLoader: scene [Missing] couldn't be loaded; back to [TestA]"));
+        EXPECT_EQ(ActiveName(), "TestA");
+        EXPECT_FALSE(oldRoot) << "the old screen went once the new copy was ready";
+        EXPECT_FALSE(carried);
+        EXPECT_EQ(blankFrames, 0);
+        EXPECT_EQ(ends, 1);
+        ASSERT_NE(loader().currentScreenRoot(), nullptr);
+        EXPECT_EQ(loader().currentScreenRoot()->object()->scene(), engine::SceneManager::GetActiveScene());
+        EXPECT_NE(h.Find("Canvas/Screen/Icon"), nullptr);
+        EXPECT_TRUE(WindowManager::instance->IsBackButtonEnable);
+    }
+    Object::Destroy(watcher);
+    loader().MoveToScene("TestB", ScreenTransitionDirection::Right, 0.5f, ScreenTransition::Slide);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(ActiveName(), "TestB") << "the loader takes the next change";
+}
+
+// "Gone" is a copy of TestA whose file goes once it is on screen.
+TEST_F(FailedChangeTest, WhenTheSceneLeftIsGoneTooHomeComesAndWithoutHomeTheOldScreenStays) {
+    const std::string root = h.dataDir() + "/assets";
+    std::filesystem::create_directories(root + "/Scenes");
+    engine::Assets::AddSearchRoot(root);
+    const std::string gone = root + "/Scenes/Gone.json";
+    std::filesystem::copy_file(CUPCAKE_SOURCE_DIR "/tests/assets/Scenes/TestA.json", gone);
+    ASSERT_TRUE(h.LoadScene("Gone"));
+    std::filesystem::remove(gone);
+    loader().MoveToScene("Missing", ScreenTransitionDirection::Right, 0.5f, ScreenTransition::Slide);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(ActiveName(), "Home");
+    EXPECT_TRUE(engine::Log::Contains("ScreenLoader: scene [Gone] couldn't be loaded; back to [Home]"));
+
+    // With no home either, the old screen goes back into its scene as it was.
+    engine::SceneManager::SetBuildList({"Start", "Gone", "Missing", "TestB"});
+    std::filesystem::copy_file(CUPCAKE_SOURCE_DIR "/tests/assets/Scenes/TestA.json", gone);
+    ASSERT_TRUE(h.LoadScene("Gone"));
+    std::filesystem::remove(gone);
+    engine::Ref<Object> oldRoot = engine::SceneManager::GetActiveScene()->FindRoot("Canvas");
+    WatchForBlankFrames();
+    loader().MoveToScene("Missing", ScreenTransitionDirection::Right, 0.5f, ScreenTransition::None);
+    ASSERT_TRUE(WaitIdle());
+    h.Frames(1);
+    EXPECT_EQ(ActiveName(), "Gone");
+    EXPECT_TRUE(engine::Log::Contains("ScreenLoader: scene [Gone] couldn't be loaded; the screen stays as it was"));
+    ASSERT_TRUE(oldRoot);
+    EXPECT_EQ(oldRoot->scene(), engine::SceneManager::GetActiveScene());
+    EXPECT_EQ(loader().currentScreenRoot()->object(), oldRoot.get());
+    EXPECT_EQ(loader().currentScreenRoot()->sortingOrder, 3) << "as authored";
+    EXPECT_EQ(blankFrames, 0);
+    loader().MoveToScene("TestB", ScreenTransitionDirection::Right, 0.5f, ScreenTransition::Slide);
+    ASSERT_TRUE(WaitIdle());
+    h.Frames(1);
+    EXPECT_EQ(ActiveName(), "TestB");
+    EXPECT_FALSE(oldRoot);
+}

@@ -56,6 +56,15 @@ TEST(StartUp, TheFirstSceneCreatesTheManagersOnceAndLoadsTheSplash) {
     EXPECT_EQ(BackgroundMusic::instance->audioSource->clip->name(), "HomeMusic");
 }
 
+TEST(StartUp, WithoutItsSplashTheGameGoesOnToHome) {
+    Harness h;
+    engine::SceneManager::SetBuildList({"Start", "NoSuchSplash", "Home"});
+    ASSERT_TRUE(h.LoadScene("Start"));
+    ASSERT_TRUE(h.RunUntil([] { return engine::SceneManager::GetActiveScene()->name == "Home"; }, 2));
+    EXPECT_TRUE(engine::Log::Contains("Scene 'NoSuchSplash' couldn't be loaded: no such file"));
+    EXPECT_TRUE(engine::Log::Contains("Loader: the splash couldn't be loaded; going on to [Home]"));
+}
+
 TEST(StartUp, ALoaderInAnotherSceneCreatesTheManagersAndStaysThere) {
     Harness h;
     UseTestScenes();

@@ -130,6 +130,47 @@ TEST_F(BadContentTest, ATemplateThatIncludesItselfIsLoggedWithItsChain) {
     ASSERT_NE(a.root()->Find("B"), nullptr) << "the cycle is cut where it closes, the rest stays";
 }
 
+TEST_F(BadContentTest, TemplatesNestedPastTheLimitAreLoggedAndTheInnerCopyIsLeftOut) {
+    // Far past the limit: each template starts from the next, the last holds "Core".
+    constexpr int kLong = 50000;
+    auto name = [](const char* folder, int i) { return std::string(folder) + "/T" + std::to_string(i); };
+    for (int i = 0; i < kLong; ++i)
+        Write(name("Long", i) + ".json",
+              i + 1 < kLong ? R"({"name": "T", "template": ")" + name("Long", i + 1) + R"("})"
+                            : R"({"name": "T", "children": [{"name": "Core"}]})");
+    Template chain = Template::Load(name("Long", 0));
+    ASSERT_TRUE(chain);
+    const int limit = Template::kMaxNesting;
+    const std::string line = "Template [" + name("Long", limit) + "] is nested deeper than " +
+                             std::to_string(limit) + " templates: Long/T0 -> Long/T1 -> ... (" +
+                             std::to_string(limit - 4) + " more) -> " + name("Long", limit - 2) + " -> " +
+                             name("Long", limit - 1) + " -> " + name("Long", limit) +
+                             "; the inner copy is left out";
+    EXPECT_TRUE(Log::Contains(line)) << LogText();
+    EXPECT_EQ(chain.root()->childCount(), 0) << "the copy holding Core is left out";
+
+    // At the limit, with each file nested as deep as JSON allows and its innermost object
+    // holding the next template: the whole chain loads, down to "Core".
+    Log::Clear();
+    constexpr int kLevels = 60;  // objects per file: two JSON levels each, 128 at most
+    for (int i = 0; i < limit; ++i) {
+        std::string text;
+        for (int level = 0; level < kLevels; ++level)
+            text += R"({"name": ")" + std::string(level == 0 ? "T" : "L") + R"(", "children": [)";
+        text += i + 1 < limit ? R"({"template": ")" + name("Deep", i + 1) + R"("})" : R"({"name": "Core"})";
+        for (int level = 0; level < kLevels; ++level) text += "]}";
+        Write(name("Deep", i) + ".json", text);
+    }
+    Template deep = Template::Load(name("Deep", 0));
+    ASSERT_TRUE(deep);
+    EXPECT_FALSE(Log::Contains("nested deeper than")) << LogText();
+    int templates = 0;
+    const Object* o = deep.root();
+    for (; o->childCount() > 0; o = o->GetChild(0)) templates += o->name == "T";
+    EXPECT_EQ(o->name, "Core");
+    EXPECT_EQ(templates, limit);
+}
+
 TEST_F(BadContentTest, DocumentsThatAreNotScenesAreLoggedAndTheSceneStays) {
     ASSERT_TRUE(h.LoadScene("TestA"));
     SceneManager::SetBuildList({"Start", "CompanySplash", "Home", "TestA", "Bad"});
