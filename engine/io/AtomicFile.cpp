@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,7 +51,7 @@ std::string FolderOf(const std::string& path) {
 // The id of the process a temporary name says wrote it, or 0 when the name is not of that form.
 long WriterOf(std::string_view name, std::string_view marker) {
     const size_t at = name.rfind(marker);
-    if (at == std::string_view::npos) return 0;
+    if (at == std::string_view::npos || at == 0) return 0;  // a temporary of a nameless file is no writer's
     const char* first = name.data() + at + marker.size();
     const char* last = name.data() + name.size();
     long pid = 0;
@@ -92,7 +93,9 @@ bool WriterHasGone(long pid, int64_t writtenAt) {
 
 }  // namespace
 
-std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, std::string_view marker) {
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, std::string_view marker,
+                                                int64_t minAgeSeconds) {
+    const int64_t now = int64_t(::time(nullptr));
     std::vector<std::string> removed;
     if (marker.empty()) return removed;
     std::error_code ec;
@@ -102,6 +105,7 @@ std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, std::
         const long pid = WriterOf(it->path().filename().string(), marker);
         struct stat info {};
         if (pid == 0 || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (now - int64_t(info.st_mtime) < minAgeSeconds) continue;
         if (WriterHasGone(pid, int64_t(info.st_mtime)) && ::unlink(path.c_str()) == 0) removed.push_back(path);
     }
     return removed;

@@ -2,6 +2,7 @@
 // the content goes to a temporary file in the same folder, is synced, renamed over the file,
 // and the folder is synced.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,10 @@ bool SyncFolder(const std::string& folder, std::string& error);
 // matches "a.png.tmp-4242" and "a.png.tmp-4242-7-1", not "a.png.tmp" or "a.png.tmp-x".
 // A file whose process still runs is kept, unless that process started after the file was
 // last written (its id was reused); where a process's start cannot be read, it is kept.
+// A file written less than `minAgeSeconds` ago is kept whatever its writer, for folders that
+// copies of the game this one cannot see (another process namespace) may be writing into.
 // Returns the paths deleted; a folder that cannot be read deletes nothing.
-std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, std::string_view marker);
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, std::string_view marker,
+                                                int64_t minAgeSeconds = 0);
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -82,33 +81,6 @@ std::string DefaultAlbum() {
     const App* app = App::Current();
     if (app && IsPlainName(app->config().title)) return app->config().title;
     return "Snapshots";
-}
-
-// Temporary pictures ("<name>.png.tmp-<pid>", as the save below writes them) that a copy of the
-// game left when it died while writing. One is removed when its process is gone and it has not
-// been written to for a minute, so a live copy's, even one whose process this one cannot see,
-// is never taken from under it. Saves run one at a time, so a file of this process's own id is
-// a leftover of an earlier process that had it.
-void RemoveStaleTemporaries(const std::string& folder) {
-    namespace fs = std::filesystem;
-    constexpr std::string_view kMark = ".png.tmp-";
-    const auto oldest = fs::file_time_type::clock::now() - std::chrono::minutes(1);
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        const size_t at = name.rfind(kMark);
-        if (at == std::string::npos || at == 0) continue;
-        const char* digits = name.data() + at + kMark.size();
-        const char* end = name.data() + name.size();
-        pid_t pid = 0;
-        const auto [stop, failed] = std::from_chars(digits, end, pid);
-        if (failed != std::errc{} || stop != end || digits == end || *digits == '0' || pid <= 0) continue;
-        if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;  // still running
-        std::error_code e;
-        if (!entry.is_regular_file(e) || entry.last_write_time(e) > oldest || e) continue;
-        if (fs::remove(entry.path(), e))
-            Log::Info("SaveImageToGallery: removed a stale temporary file " + entry.path().string());
-    }
 }
 
 }  // namespace
@@ -235,7 +207,10 @@ GalleryPermission Device::SaveImageToGallery(const PixelImage& image, const std:
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return failed("cannot make the folder " + folder + ": " + ec.message());
-    RemoveStaleTemporaries(folder);
+    // Pictures a copy of the game left half-written when it died. A minute's grace keeps a live
+    // copy's, even one whose process this one cannot see.
+    for (const std::string& stale : RemoveStaleTemporaries(folder, ".png.tmp-", 60))
+        Log::Info("SaveImageToGallery: removed a stale temporary file " + stale);
     // The temporary name does not end in .png, so a half-written one is never taken for a picture.
     if (!WriteFileAtomically(path, bytes, path + ".tmp-" + std::to_string(::getpid()), error, 0644))
         return failed(error);

@@ -191,11 +191,12 @@ TEST(Device, SavingAPictureRemovesTheTemporaryFilesOfDeadCopies) {
     if (dead == 0) ::_exit(0);
     ASSERT_GT(dead, 0);
     ::waitpid(dead, nullptr, 0);
-    const std::string deadId = std::to_string(dead), liveId = std::to_string(::getppid());
-    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    // The first process runs since the machine started, long before the file below was written.
+    const std::string deadId = std::to_string(dead), liveId = "1";
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(90);
     struct Case {
         std::string name;
-        bool stale;  // written long ago
+        bool stale;  // written a minute and a half ago
         bool removed;
     };
     const Case cases[] = {
