@@ -91,10 +91,11 @@ struct Catalogue {
     std::unordered_set<std::string> pictureNames;
 
     // Reads the bytes of a catalogue file fetched from `url` (picture addresses are made
-    // absolute against it; a file URL is the shipped catalogue) for a build of `store`. Time
-    // and memory grow linearly with the bytes: members the passes do not read are skipped as
-    // they stream by. Empty, with a log line, when the bytes are not a JSON object or break a
-    // limit; empty without one as soon as `stop` turns true. Safe on any thread.
+    // absolute against it; a file URL is the shipped catalogue) for a build of `store`, in one
+    // pass whose cost grows with the bytes, never with their square: members the passes do not
+    // read are skipped as they stream by, kept objects are sorted trees. Empty, with a log line,
+    // when the bytes are not a JSON object or break a limit; empty without one as soon as
+    // `stop` turns true. Safe on any thread.
     static std::optional<Catalogue> Read(std::string_view bytes, const std::string& url, AndroidStoreType store,
                                          const std::atomic<bool>* stop = nullptr);
 };
