@@ -1,3 +1,5 @@
+// Sections: the catalogue file (Catalogue::Read), GameParams, lifetime, queries, the catalogue
+// passes.
 #include "promo/MoreGamesManager.h"
 
 #include <algorithm>
@@ -36,25 +38,6 @@ bool HasScheme(const std::string& url) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
     }
     return true;
-}
-
-// The host of an http(s) address, lower case, without port or brackets.
-std::string HostOf(const std::string& url) {
-    const size_t start = url.find("://");
-    if (start == std::string::npos) return {};
-    std::string authority = url.substr(start + 3, url.find_first_of("/?#", start + 3) - (start + 3));
-    if (const size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-    if (!authority.empty() && authority.front() == '[') return Lower(authority.substr(1, authority.find(']') - 1));
-    return Lower(authority.substr(0, authority.find(':')));
-}
-
-bool IsLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "::1"; }
-
-// HTTPS anywhere; plain HTTP only to this machine (a test's own server).
-bool IsAllowedRemote(const std::string& url) {
-    const std::string lower = Lower(url.substr(0, 8));
-    if (lower.rfind("https://", 0) == 0) return !HostOf(url).empty();
-    return lower.rfind("http://", 0) == 0 && IsLoopbackHost(HostOf(url));
 }
 
 std::string FileUrlOf(const std::string& path) {
@@ -175,6 +158,376 @@ const GameSettings& Settings() {
 
 }  // namespace
 
+// --- the catalogue file -----------------------------------------------------------------------
+
+namespace {
+
+using PlainJson = nlohmann::json;
+
+// A name or text from the file as a log line shows it: at most about 60 bytes.
+std::string Shown(const std::string& text) {
+    constexpr size_t kLimit = 60;
+    return text.size() <= kLimit ? text : text.substr(0, kLimit) + "...";
+}
+
+std::string Dumped(const PlainJson& value) { return value.dump(-1, ' ', false, PlainJson::error_handler_t::replace); }
+
+// Collects, in one pass over the bytes, the members of a catalogue file that the passes read,
+// as a plain JSON tree (objects sorted by key, so inserting stays cheap however many members
+// come); everything else is skipped as it streams by. The file's order of the games, which
+// the list keeps, is recorded beside the tree. Limits are counted as the values arrive, and
+// the stop flag is checked at every value, so a refusal or a stop comes within a few bytes.
+// Duplicated names behave as in a parsed tree: the last value wins, in the first one's place.
+class CatalogueCollector {
+public:
+    CatalogueCollector(AndroidStoreType store, const std::atomic<bool>* stop) : stop_(stop) {
+        bundle_ = store == AndroidStoreType::GooglePlay       ? "all_android_games"
+                  : store == AndroidStoreType::AmazonAppStore ? "all_amazon_games"
+                                                              : nullptr;
+        platform_ = store == AndroidStoreType::GooglePlay       ? "Android"
+                    : store == AndroidStoreType::AmazonAppStore ? "Amazon"
+                                                                : nullptr;
+    }
+
+    PlainJson root;
+    std::vector<std::string> gameOrder;
+    std::string parseError;  // the bytes are not JSON
+    std::string refusal;     // a limit was passed
+    bool stopped = false;
+
+    // The event handlers of nlohmann::json::sax_parse; false stops the parse.
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(PlainJson::number_integer_t v) { return Value(v); }
+    bool number_unsigned(PlainJson::number_unsigned_t v) { return Value(v); }
+    bool number_float(PlainJson::number_float_t v, const std::string&) { return Value(v); }
+    bool string(std::string& v) { return Value(std::move(v)); }
+    bool binary(PlainJson::binary_t&) { return Value(nullptr); }  // never in JSON text
+    bool start_object(std::size_t) { return Open(PlainJson::object()); }
+    bool start_array(std::size_t) { return Open(PlainJson::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& name) {
+        if (!Count()) return false;
+        Level& level = levels_.back();
+        if (level.role == Role::kGames && level.node) {
+            if (++games_ > Catalogue::kMaxGames)
+                return Refuse("it lists more than " + std::to_string(Catalogue::kMaxGames) + " games");
+            if (seenGames_.insert(name).second) gameOrder.push_back(name);
+        } else if (level.role == Role::kTable && level.node && ++pictures_ > 2 * Catalogue::kMaxGames) {
+            return Refuse("its image table holds more than " + std::to_string(2 * Catalogue::kMaxGames) + " pictures");
+        }
+        next_.role = Child(level.role, name);
+        next_.slot = level.node && next_.role != Role::kSkip ? &(*level.node)[name] : nullptr;
+        next_.name = std::move(name);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const PlainJson::exception& e) {
+        parseError = std::string(engine::jsontext::WithoutPrefix(e.what()));
+        return false;
+    }
+
+private:
+    // What a value is to the passes, by where it stands.
+    enum class Role { kSkip, kRoot, kCommon, kBundles, kBundle, kIds, kGames, kGame, kPlatforms, kPlatform,
+                      kImageUrls, kImages, kTable, kPicture, kWhole };
+    struct Level {
+        Role role;
+        PlainJson* node;  // where the container is kept; null when it is skipped
+    };
+    // The next value's role and place, set by its key (in an object) or by its parent (a list).
+    struct Next {
+        Role role = Role::kRoot;
+        PlainJson* slot = nullptr;
+        std::string name;
+    };
+    // A game, a picture of the image table or the bundle's id list, with its count of values.
+    // None is open while `limit` is 0.
+    struct Unit {
+        size_t level = 0;  // the level its container opened at; 0 for a single value
+        size_t values = 0, limit = 0;
+        std::string what;
+    };
+
+    Role Child(Role parent, const std::string& name) const {
+        switch (parent) {
+            case Role::kRoot: return name == "common" ? Role::kCommon : Role::kSkip;
+            case Role::kCommon:
+                return name == "bundles" ? Role::kBundles
+                       : name == "games" ? Role::kGames
+                       : name == "images" ? Role::kImages
+                                          : Role::kSkip;
+            case Role::kBundles: return bundle_ && name == bundle_ ? Role::kBundle : Role::kSkip;
+            case Role::kBundle: return name == "gameIDs" ? Role::kIds : Role::kSkip;
+            case Role::kGames: return Role::kGame;
+            case Role::kGame:
+                return name == "platforms"                                        ? Role::kPlatforms
+                       : name == "imageUrls"                                      ? Role::kImageUrls
+                       : name == "title" || name == "bundleID" || name == "priority" ? Role::kWhole
+                                                                                  : Role::kSkip;
+            case Role::kPlatforms: return platform_ && name == platform_ ? Role::kPlatform : Role::kSkip;
+            case Role::kPlatform: return name == "bundleID" ? Role::kWhole : Role::kSkip;
+            case Role::kImageUrls: return name == "icon" || name == "wideBanner" ? Role::kWhole : Role::kSkip;
+            case Role::kImages: return name == "more_games" ? Role::kTable : Role::kSkip;
+            case Role::kTable: return Role::kPicture;
+            case Role::kPicture: return name == "url" ? Role::kWhole : Role::kSkip;
+            case Role::kWhole: return Role::kWhole;
+            default: return Role::kSkip;
+        }
+    }
+
+    bool Refuse(std::string why) {
+        refusal = std::move(why);
+        return false;
+    }
+
+    // Every key and value passes here once: the stop flag and the open unit's limit.
+    bool Count() {
+        if (stop_ && stop_->load(std::memory_order_relaxed)) {
+            stopped = true;
+            return false;
+        }
+        if (unit_.limit && ++unit_.values > unit_.limit)
+            return Refuse(unit_.what + " holds more than " + std::to_string(unit_.limit) + " values");
+        return true;
+    }
+
+    // Where the value that begins now goes; a game, a picture or an id list begins a unit.
+    Next Take() {
+        Next next = std::move(next_);
+        next_ = Next{Role::kSkip, nullptr, {}};
+        if (!levels_.empty() && !levels_.back().node) next.role = Role::kSkip;
+        if (!levels_.empty() && levels_.back().node && levels_.back().node->is_array()) {
+            const Role parent = levels_.back().role;
+            next.role = parent == Role::kIds || parent == Role::kWhole ? Role::kWhole : Role::kSkip;
+            next.slot = next.role == Role::kSkip ? nullptr : &levels_.back().node->emplace_back();
+        }
+        if (!unit_.limit) {
+            const std::string name = Shown(next.name);
+            if (next.role == Role::kGame) unit_ = {0, 0, Catalogue::kMaxEntryValues, "the game [" + name + "]"};
+            if (next.role == Role::kPicture)
+                unit_ = {0, 0, Catalogue::kMaxEntryValues, "the picture [" + name + "] of the image table"};
+            if (next.role == Role::kIds)
+                unit_ = {0, 0, Catalogue::kMaxGames, std::string("the list ") + bundle_ + " / gameIDs"};
+        }
+        return next;
+    }
+
+    template <class V>
+    bool Value(V&& value) {
+        const Next next = Take();
+        const bool ok = Count();
+        if (unit_.limit && !unit_.level) unit_ = Unit{};  // a unit that is a single value ends with it
+        if (!ok) return false;
+        if (next.slot) *next.slot = PlainJson(std::forward<V>(value));
+        if (next.role == Role::kGames) ResetGames();
+        return true;
+    }
+
+    bool Open(PlainJson container) {
+        const Next next = Take();
+        if (!Count()) return false;
+        if (levels_.size() >= size_t(engine::kMaxJsonDepth)) {
+            parseError = "it is nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";
+            return false;
+        }
+        PlainJson* node = next.role == Role::kRoot ? &root : next.slot;
+        if (node) *node = std::move(container);
+        levels_.push_back({next.role, node});
+        if (unit_.limit && !unit_.level) unit_.level = levels_.size();
+        if (next.role == Role::kGames) ResetGames();
+        if (next.role == Role::kTable) pictures_ = 0;
+        return true;
+    }
+
+    bool Close() {
+        if (unit_.level && unit_.level == levels_.size()) unit_ = Unit{};
+        levels_.pop_back();
+        return true;
+    }
+
+    // A "games" member that comes again replaces the one before, order and count included.
+    void ResetGames() {
+        gameOrder.clear();
+        seenGames_.clear();
+        games_ = 0;
+    }
+
+    const std::atomic<bool>* stop_;
+    const char* bundle_ = nullptr;
+    const char* platform_ = nullptr;
+    std::vector<Level> levels_;
+    Next next_;
+    Unit unit_;
+    std::unordered_set<std::string> seenGames_;
+    size_t games_ = 0, pictures_ = 0;
+};
+
+// The text of an image table entry's "url" ("" when it has none), read as every other value is.
+std::string PictureAddress(const PlainJson& entry) {
+    if (!entry.is_object() || !entry.contains("url")) return {};
+    return Utils::GetValueFromJsonDictionary<std::string>(engine::Json(entry), {"url"});
+}
+
+}  // namespace
+
+std::optional<Catalogue> Catalogue::Read(std::string_view bytes, const std::string& url, AndroidStoreType store,
+                                         const std::atomic<bool>* stop) {
+    if (bytes.size() > kMaxBytes) {
+        engine::Log::Error("The catalogue is refused: it is larger than " + std::to_string(kMaxBytes) + " bytes");
+        return std::nullopt;
+    }
+    CatalogueCollector collector(store, stop);
+    bool parsed = false;
+    try {
+        parsed = PlainJson::sax_parse(bytes.begin(), bytes.end(), &collector, nlohmann::json::input_format_t::json,
+                                      true, false);
+    } catch (const std::exception& e) {
+        collector.parseError = e.what();
+    }
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    if (collector.stopped) return std::nullopt;
+    if (!collector.refusal.empty()) {
+        engine::Log::Error("The catalogue is refused: " + collector.refusal);
+        return std::nullopt;
+    }
+    if (!parsed) {
+        engine::Log::Error("The catalogue couldn't be parsed: " + collector.parseError);
+        return std::nullopt;
+    }
+    const PlainJson& root = collector.root;
+    if (!root.is_object()) {
+        engine::Log::Error("The catalogue is not a JSON object");
+        return std::nullopt;
+    }
+
+    Catalogue out;
+    const auto member = [](const PlainJson& parent, const char* name) -> const PlainJson* {
+        const auto it = parent.find(name);
+        return it != parent.end() && it->is_object() ? &*it : nullptr;
+    };
+    const PlainJson* common = member(root, "common");
+    if (!common) engine::Log::Error("No value found for key[common]");
+    const PlainJson* games = common ? member(*common, "games") : nullptr;
+    if (common && !games) engine::Log::Error("No value found for key[games]");
+    if (!games) {
+        engine::Log::Error("The catalogue has no \"common\" / \"games\" object");
+        return out;
+    }
+    const char* bundle = store == AndroidStoreType::GooglePlay       ? "all_android_games"
+                         : store == AndroidStoreType::AmazonAppStore ? "all_amazon_games"
+                                                                     : nullptr;
+    if (!bundle) {
+        engine::Log::Error("No case found for [" + std::to_string(int(store)) + "]");
+        return out;
+    }
+    const PlainJson* bundles = member(*common, "bundles");
+    const PlainJson* listed = bundles ? member(*bundles, bundle) : nullptr;
+    const PlainJson* ids = nullptr;
+    if (listed)
+        if (const auto it = listed->find("gameIDs"); it != listed->end()) ids = &*it;
+    if (!ids) {
+        engine::Log::Error(std::string("The catalogue has no ") + bundle + " gameIDs list");
+        return out;
+    }
+    if (!ids->is_array()) {
+        engine::Log::Error(std::string("The catalogue's ") + bundle + " gameIDs is not a list");
+        return out;
+    }
+    std::set<int32_t> allowed;
+    for (const PlainJson& entry : *ids) {
+        int32_t id = 0;
+        if (!entry.is_string() || !ParseGameId(entry.get<std::string>(), id)) {
+            const std::string text = entry.is_string() ? entry.get<std::string>() : Dumped(entry);
+            engine::Log::Error("Failed to parse stringGameId[" + Shown(text) + "]");
+            continue;
+        }
+        if (!allowed.insert(id).second) engine::Log::Error("Duplicated gameId[" + std::to_string(id) + "]");
+    }
+    out.usable = true;
+
+    const bool shipped = url.rfind("file://", 0) == 0;
+    const char* platform = store == AndroidStoreType::GooglePlay ? "Android" : "Amazon";
+    const PlainJson* images = member(*common, "images");
+    const PlainJson* table = images ? member(*images, "more_games") : nullptr;
+    // The absolute address of the picture under `key` in the image table, "" when it has none.
+    const auto addressOf = [&](const std::string& key) -> std::string {
+        if (!table || key.empty()) return {};
+        const auto image = table->find(key);
+        return image == table->end() ? std::string() : Resolve(url, PictureAddress(*image));
+    };
+    for (const std::string& memberName : collector.gameOrder) {
+        if (stopped()) return std::nullopt;
+        int32_t id = 0;
+        if (!ParseGameId(memberName, id)) {
+            engine::Log::Info("Failed to parse gameId[" + Shown(memberName) + "]");
+            continue;
+        }
+        if (!allowed.count(id)) continue;
+        const std::string where = "The game [" + memberName + "] of the catalogue";
+        const auto found = games->find(memberName);
+        if (found == games->end()) continue;
+        const PlainJson& entry = *found;
+        if (!entry.is_object()) {
+            engine::Log::Error(where + " is not an object: skipped");
+            continue;
+        }
+        // Small by the limit per game, so the engine's ordered tree and its look-ups serve.
+        const engine::Json game(entry);
+        std::string package;
+        if (game.contains("platforms") && game["platforms"].is_object() && game["platforms"].contains(platform))
+            package = Utils::GetValueFromJsonDictionary<std::string>(game, {"platforms", platform, "bundleID"});
+        if (package.empty() || package == "null")
+            package = Utils::GetValueFromJsonDictionary<std::string>(game, {"bundleID"});
+        if (!IsPackageName(package)) {
+            engine::Log::Error(where + " has no usable bundleID [" + Shown(package) + "]: skipped");
+            continue;
+        }
+        if (!game.contains("title")) {
+            engine::Log::Error(where + " has no title: skipped");
+            continue;
+        }
+        const std::string title = Utils::GetValueFromJsonDictionary<std::string>(game, {"title"});
+        // A priority that is missing, not a number, not finite or too large for the product
+        // counts as 0.
+        const float priority =
+            game.contains("priority") ? Utils::GetValueFromJsonDictionary<float>(game, {"priority"}) : 0.f;
+        const float product = priority * 1000.f;
+        int32_t sort = 0;
+        if (std::isfinite(product) && product > -2147483648.f && product < 2147483648.f)
+            sort = int32_t(product);
+        else
+            engine::Log::Error(where + " has a priority out of range: counted as 0");
+
+        std::string urls[2];
+        const char* keys[2] = {"icon", "wideBanner"};
+        bool complete = true;
+        for (int i = 0; i < 2 && complete; ++i) {
+            const std::string key = Utils::GetValueFromJsonDictionary<std::string>(game, {"imageUrls", keys[i]});
+            urls[i] = addressOf(key);
+            const std::string lower = Lower(urls[i].substr(0, 8));
+            // A server's catalogue names HTTPS pictures (plain HTTP only on this machine, from
+            // a catalogue there too); the shipped one names pictures in the assets.
+            const bool allowedUrl = shipped ? (lower.rfind("file://", 0) == 0 || lower.rfind("https://", 0) == 0)
+                                            : engine::Http::SecureOrLoopback(url, urls[i]).empty();
+            if (urls[i].empty() || !allowedUrl) {
+                engine::Log::Error(where + " has no usable " + keys[i] + " address [" + Shown(urls[i]) + "]: skipped");
+                complete = false;
+            }
+        }
+        if (!complete) continue;
+        out.games.push_back({GameParams(id, title, package, sort), urls[0], urls[1]});
+    }
+
+    if (table)
+        for (const auto& [key, image] : table->items()) {
+            if (stopped()) return std::nullopt;
+            if (image.is_object() && image.contains("url"))
+                out.pictureNames.insert(Utils::CalculateMD5Hash(Resolve(url, PictureAddress(image))));
+        }
+    return out;
+}
+
 // --- GameParams -------------------------------------------------------------------------------
 
 engine::SpritePtr GameParams::GetIconSprite() const {
@@ -214,11 +567,12 @@ void MoreGamesManager::Start() {
 
 void MoreGamesManager::OnDestroy() {
     StopAllRoutines();
-    JoinParser();
+    StopParser();
     Release(this);
 }
 
-void MoreGamesManager::JoinParser() {
+void MoreGamesManager::StopParser() {
+    if (parse_) parse_->stop.store(true, std::memory_order_relaxed);
     if (parser_.joinable()) parser_.join();
 }
 
@@ -299,7 +653,7 @@ void MoreGamesManager::OpenGame(int32_t gameId, bool ifOpenStoreShowParentalGate
         openStore();
 }
 
-// --- the catalogue ----------------------------------------------------------------------------
+// --- the catalogue passes ---------------------------------------------------------------------
 
 std::string MoreGamesManager::CatalogueUrl() {
     const std::string base = !baseOverride_.empty() ? baseOverride_ : Settings().moreGamesServerUrl;
@@ -312,7 +666,7 @@ std::string MoreGamesManager::CatalogueUrl() {
         }
         return FileUrlOf(file);
     }
-    if (!IsAllowedRemote(base) || base.find_first_of("?# \r\n") != std::string::npos) {
+    if (!engine::Http::SecureOrLoopback("", base).empty() || base.find_first_of("?# \r\n") != std::string::npos) {
         engine::Log::Error("The catalogue address [" + base + "] is refused: it must be an HTTPS address");
         return {};
     }
@@ -324,30 +678,26 @@ engine::Routine MoreGamesManager::DownloadMeboPortfolioJson() {
     if (url.empty()) co_return;
     engine::HttpOptions options;
     options.allowAssetFiles = url.rfind("file://", 0) == 0;
-    options.maxBodyBytes = 2u << 20;
+    options.maxBodyBytes = Catalogue::kMaxBytes;
+    if (!options.allowAssetFiles) options.addressRule = engine::Http::SecureOrLoopback;
     std::shared_ptr<engine::HttpRequest> request = engine::Http::Get(url, options);
     co_await engine::Until([req = request.get()] { return req->isDone(); });
     if (!request->succeeded()) {
         engine::Log::Info("The catalogue couldn't be downloaded: " + request->error() + " url[" + url + "]");
         co_return;
     }
-    JoinParser();
+    StopParser();
     auto parse = std::make_shared<Parse>();
     parse_ = parse;
-    parser_ = std::thread([parse, text = request->text()] {
-        engine::Json data;
-        std::string error;
-        if (!engine::ParseJson(text, data, error, false))
-            engine::Log::Error("The catalogue couldn't be parsed: " + error);
-        else if (!data.is_object())
-            engine::Log::Error("The catalogue is not a JSON object");
-        else
-            parse->result = std::move(data);
+    // The worker takes the finished request (immutable now) and reads its body in place.
+    parser_ = std::thread([parse, request = std::move(request), url, store = Settings().androidStore] {
+        const std::vector<uint8_t>& bytes = request->bytes();
+        parse->result = Catalogue::Read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                        url, store, &parse->stop);
         parse->done.store(true, std::memory_order_release);
     });
-    request.reset();
     co_await engine::Until([p = parse.get()] { return p->done.load(std::memory_order_acquire); });
-    JoinParser();
+    parser_.join();
     if (parse->result) _meboPortfolioJson = std::move(parse->result);
     parse_.reset();
 }
@@ -364,44 +714,10 @@ engine::Routine MoreGamesManager::Pass() {
     if (!_meboPortfolioJson) co_await DownloadMeboPortfolioJson();
     if (!_meboPortfolioJson) co_return;
     downloadFailCount = 0;
-    // Read in place: the parsed catalogue is set only while it is empty, before this point,
-    // and the running mark keeps a second pass out, so it stays put while this one waits.
-    const engine::Json& catalogue = *_meboPortfolioJson;
-    static const engine::Json kNone;
-    const bool hasCommon = catalogue.contains("common") && catalogue["common"].is_object();
-    if (!hasCommon) engine::Log::Error("No value found for key[common]");
-    const engine::Json& common = hasCommon ? catalogue["common"] : kNone;
-    const bool hasGames = hasCommon && common.contains("games") && common["games"].is_object();
-    if (hasCommon && !hasGames) engine::Log::Error("No value found for key[games]");
-    const engine::Json& games = hasGames ? common["games"] : kNone;
-    if (!common.is_object() || !games.is_object()) {
-        engine::Log::Error("The catalogue has no \"common\" / \"games\" object");
-        co_return;
-    }
-    const AndroidStoreType store = Settings().androidStore;
-    const char* bundle = store == AndroidStoreType::GooglePlay       ? "all_android_games"
-                         : store == AndroidStoreType::AmazonAppStore ? "all_amazon_games"
-                                                                     : nullptr;
-    const char* platform = store == AndroidStoreType::GooglePlay ? "Android" : "Amazon";
-    if (!bundle) {
-        engine::Log::Error("No case found for [" + std::to_string(int(store)) + "]");
-        co_return;
-    }
-    const engine::Json ids =
-        Utils::GetValueFromJsonDictionary<engine::Json>(catalogue, {"common", "bundles", bundle, "gameIDs"});
-    if (!ids.is_array()) {
-        if (!ids.is_null()) engine::Log::Error(std::string("The catalogue's ") + bundle + " gameIDs is not a list");
-        co_return;
-    }
-    std::set<int32_t> allowed;
-    for (const engine::Json& entry : ids) {
-        int32_t id = 0;
-        if (!entry.is_string() || !ParseGameId(entry.get<std::string>(), id)) {
-            engine::Log::Error("Failed to parse stringGameId[" + (entry.is_string() ? entry.get<std::string>() : entry.dump()) + "]");
-            continue;
-        }
-        if (!allowed.insert(id).second) engine::Log::Error("Duplicated gameId[" + std::to_string(id) + "]");
-    }
+    // Read in place: the catalogue is set only while it is empty, before this point, and the
+    // running mark keeps a second pass out, so it stays put while this one waits.
+    const Catalogue& catalogue = *_meboPortfolioJson;
+    if (!catalogue.usable) co_return;
 
     if (!FileManager::instance) {
         engine::Log::Error("MoreGamesManager: there is no picture cache");
@@ -410,64 +726,14 @@ engine::Routine MoreGamesManager::Pass() {
     co_await engine::Until([] { return !FileManager::instance || FileManager::instance->IsReady(); });
     if (!FileManager::instance) co_return;
 
-    const std::string catalogueUrl = CatalogueUrl();
-    const bool shipped = catalogueUrl.rfind("file://", 0) == 0;
     pendingDownloads_ = 0;
     fetches_.clear();
-    for (const auto& [memberName, game] : games.items()) {
-        int32_t id = 0;
-        if (!ParseGameId(memberName, id)) {
-            engine::Log::Info("Failed to parse gameId[" + memberName + "]");
-            continue;
-        }
-        if (!allowed.count(id) || GetActivePromoGameWithID(id)) continue;
-        const std::string where = "The game [" + memberName + "] of the catalogue";
-        if (!game.is_object()) {
-            engine::Log::Error(where + " is not an object: skipped");
-            continue;
-        }
-        std::string package;
-        if (game.contains("platforms") && game["platforms"].is_object() && game["platforms"].contains(platform))
-            package = Utils::GetValueFromJsonDictionary<std::string>(game, {"platforms", platform, "bundleID"});
-        if (package.empty() || package == "null") package = Utils::GetValueFromJsonDictionary<std::string>(game, {"bundleID"});
-        if (!IsPackageName(package)) {
-            engine::Log::Error(where + " has no usable bundleID [" + package + "]: skipped");
-            continue;
-        }
-        if (!game.contains("title")) {
-            engine::Log::Error(where + " has no title: skipped");
-            continue;
-        }
-        const std::string title = Utils::GetValueFromJsonDictionary<std::string>(game, {"title"});
-        // A priority that is missing, not a number, not finite or too large for the product
-        // counts as 0.
-        const float priority = game.contains("priority") ? Utils::GetValueFromJsonDictionary<float>(game, {"priority"}) : 0.f;
-        const float product = priority * 1000.f;
-        int32_t sort = 0;
-        if (std::isfinite(product) && product > -2147483648.f && product < 2147483648.f)
-            sort = int32_t(product);
-        else
-            engine::Log::Error(where + " has a priority out of range: counted as 0");
+    for (const CatalogueGame& game : catalogue.games) {
+        const int32_t id = game.params.gameId;
+        if (GetActivePromoGameWithID(id)) continue;
+        const std::string urls[2] = {game.iconUrl, game.bannerUrl};
 
-        std::string urls[2];
-        const char* keys[2] = {"icon", "wideBanner"};
-        bool complete = true;
-        for (int i = 0; i < 2 && complete; ++i) {
-            const std::string key = Utils::GetValueFromJsonDictionary<std::string>(game, {"imageUrls", keys[i]});
-            if (!key.empty())
-                urls[i] = Resolve(catalogueUrl, Utils::GetValueFromJsonDictionary<std::string>(
-                                                    catalogue, {"common", "images", "more_games", key, "url"}));
-            const std::string lower = Lower(urls[i].substr(0, 8));
-            const bool allowedUrl = shipped ? (lower.rfind("file://", 0) == 0 || lower.rfind("https://", 0) == 0)
-                                            : IsAllowedRemote(urls[i]);
-            if (urls[i].empty() || !allowedUrl) {
-                engine::Log::Error(where + " has no usable " + keys[i] + " address [" + urls[i] + "]: skipped");
-                complete = false;
-            }
-        }
-        if (!complete) continue;
-
-        _activePromoGames.emplace_back(id, title, package, sort);
+        _activePromoGames.push_back(game.params);
         for (int i = 0; i < 2; ++i) {
             const std::string name = Utils::CalculateMD5Hash(urls[i]);
             PictureFetch& fetch = fetches_[name];
@@ -480,6 +746,7 @@ engine::Routine MoreGamesManager::Pass() {
             engine::HttpOptions options;
             options.allowAssetFiles = Lower(urls[i].substr(0, 7)) == "file://";
             options.maxBodyBytes = 4u << 20;
+            if (!options.allowAssetFiles) options.addressRule = engine::Http::SecureOrLoopback;
             ++pendingDownloads_;
             mostPending_ = std::max(mostPending_, pendingDownloads_);
             StartRoutine(FetchPicture(name, urls[i], options));
@@ -498,18 +765,7 @@ engine::Routine MoreGamesManager::Pass() {
     });
 
     // The cache keeps only pictures the catalogue still names.
-    if (FileManager::instance) {
-        std::unordered_set<std::string> keep;
-        if (const engine::Json& table = common.contains("images") && common["images"].is_object()
-                                            ? common["images"].value("more_games", engine::Json::object())
-                                            : engine::Json::object();
-            table.is_object())
-            for (const auto& [key, image] : table.items())
-                if (image.is_object() && image.contains("url"))
-                    keep.insert(Utils::CalculateMD5Hash(
-                        Resolve(catalogueUrl, Utils::GetValueFromJsonDictionary<std::string>(image, {"url"}))));
-        FileManager::instance->RemoveTexturesExcept(keep);
-    }
+    if (FileManager::instance) FileManager::instance->RemoveTexturesExcept(catalogue.pictureNames);
 }
 
 engine::Routine MoreGamesManager::FetchPicture(std::string name, std::string url, engine::HttpOptions options) {

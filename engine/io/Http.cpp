@@ -2,7 +2,8 @@
 //
 // The caller's thread validates the URL and prepares the easy handle (or opens the asset file,
 // which the worker reads without curl); the worker adds the handle to its multi handle, drives
-// every transfer, and publishes each result into its HttpRequest.
+// every transfer, follows redirects itself (each hop checked before it is sent), and publishes
+// each result into its HttpRequest.
 // The worker holds requests weakly: a request the caller drops or aborts is removed from
 // the multi handle and freed on the worker's next pass, and both a drop and Abort() wake it.
 //
@@ -32,10 +33,9 @@
 namespace engine {
 namespace {
 
-// The only protocols curl may speak, on the first request and on redirects. Files never go
-// through curl: they are read here, and only when the caller allows it.
+// The only protocols curl may speak. Files never go through curl: they are read here, and only
+// when the caller allows it. Curl follows no redirect itself: the worker checks each one.
 constexpr const char* kProtocols = "http,https";
-constexpr const char* kRedirectProtocols = "http,https";
 // Bodies are inflated here rather than by curl, which takes a cut-short stream for a whole one.
 constexpr const char* kAcceptEncoding = "Accept-Encoding: gzip, deflate";
 constexpr size_t kReadChunkBytes = 64 * 1024;
@@ -108,7 +108,12 @@ struct Transfer {
     CURLU* url = nullptr;  // the parsed URL that was checked is the one curl fetches
     curl_slist* headers = nullptr;
     int file = -1;  // an asset file, read by the worker instead of curl
-    std::chrono::steady_clock::time_point deadline;
+    std::chrono::steady_clock::time_point deadline;  // of the whole request, every hop together
+    HttpAddressRule rule;
+    int hops = 0;              // redirects followed
+    long responseStatus = 0;   // of the response whose headers are arriving
+    bool redirecting = false;  // that response is a redirect: its body is dropped
+    std::string hopError;      // why the request ended at a redirect
     bool inMulti = false;
     bool tooLarge = false;
     size_t maxBody = 0;
@@ -155,16 +160,32 @@ Encoding ParseEncoding(std::string_view value) {
     return Encoding::kOther;
 }
 
+bool IsRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 // Runs on the worker thread for every header line of every response, redirects included.
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
     const std::string_view line(data, n);
     const size_t colon = line.find(':');
-    if (line.rfind("HTTP/", 0) == 0)
-        t->encoding = Encoding::kIdentity;  // a new response begins
-    else if (colon != std::string_view::npos && Lowercase(std::string(line.substr(0, colon))) == "content-encoding")
-        t->encoding = ParseEncoding(line.substr(colon + 1));
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new response begins: "HTTP/1.1 302 Found".
+        t->encoding = Encoding::kIdentity;
+        t->redirecting = false;
+        t->responseStatus = 0;
+        const size_t space = line.find(' ');
+        for (size_t i = space == std::string_view::npos ? line.size() : space + 1;
+             i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])) && t->responseStatus < 1000; ++i)
+            t->responseStatus = t->responseStatus * 10 + (line[i] - '0');
+    } else if (colon != std::string_view::npos) {
+        const std::string name = Lowercase(std::string(Trim(line.substr(0, colon))));
+        if (name == "content-encoding")
+            t->encoding = ParseEncoding(line.substr(colon + 1));
+        else if (name == "location" && IsRedirectStatus(t->responseStatus) && !Trim(line.substr(colon + 1)).empty())
+            t->redirecting = true;
+    }
     return n;
 }
 
@@ -222,6 +243,7 @@ bool Inflate(Transfer& t, const uint8_t* data, size_t n) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
+    if (t->redirecting) return n;
     const auto* bytes = reinterpret_cast<const uint8_t*>(data);
     switch (t->encoding) {
         case Encoding::kIdentity:
@@ -335,6 +357,60 @@ CURLU* ParseAllowedUrl(const std::string& text, bool allowFiles, bool& isFile, s
     return url;
 }
 
+// The scheme and host of an absolute URL, both lower case (an IPv6 host keeps its brackets).
+bool SchemeAndHost(const std::string& text, std::string& scheme, std::string& host) {
+    CURLU* url = curl_url();
+    if (!url) return false;
+    bool ok = curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK;
+    for (auto [part, out] : {std::pair{CURLUPART_SCHEME, &scheme}, std::pair{CURLUPART_HOST, &host}}) {
+        char* raw = nullptr;
+        ok = ok && curl_url_get(url, part, &raw, 0) == CURLUE_OK && raw;
+        if (ok) *out = Lowercase(raw);
+        curl_free(raw);
+    }
+    curl_url_cleanup(url);
+    return ok;
+}
+
+std::string TextOf(CURLU* url) {
+    char* raw = nullptr;
+    std::string text;
+    if (curl_url_get(url, CURLUPART_URL, &raw, 0) == CURLUE_OK && raw) text = raw;
+    curl_free(raw);
+    return text;
+}
+
+// An address as the log may show it: no user name, password or fragment, and "?..." for a
+// query string, which may hold a key.
+std::string ForLog(const std::string& text) {
+    std::string out;
+    if (CURLU* url = curl_url()) {
+        if (curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
+            char* query = nullptr;
+            const bool hasQuery = curl_url_get(url, CURLUPART_QUERY, &query, 0) == CURLUE_OK && query && *query;
+            curl_free(query);
+            for (CURLUPart part :
+                 {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS, CURLUPART_QUERY, CURLUPART_FRAGMENT})
+                curl_url_set(url, part, nullptr, 0);
+            out = TextOf(url);
+            if (!out.empty() && hasQuery) out += "?...";
+        }
+        curl_url_cleanup(url);
+    }
+    if (out.empty()) out = text.substr(0, std::min<size_t>(text.find_first_of("?#@"), 60)) + "...";
+    return out;
+}
+
+// Why the web address `to` may not be fetched after `from` ("" for the caller's own address),
+// or "" when it may.
+std::string CheckAddress(const HttpAddressRule& rule, const std::string& from, const std::string& to) {
+    std::string fromScheme, fromHost, toScheme, toHost;
+    if (!from.empty() && SchemeAndHost(from, fromScheme, fromHost) && fromScheme == "https" &&
+        (!SchemeAndHost(to, toScheme, toHost) || toScheme != "https"))
+        return "an HTTPS address may not lead to plain HTTP";
+    return rule ? rule(from, to) : std::string();
+}
+
 // Configures `t` for a GET of its parsed URL. Any option the library refuses fails the
 // request rather than running it with a weaker setting.
 CURLcode Configure(Transfer& t, const HttpOptions& options) {
@@ -345,9 +421,7 @@ CURLcode Configure(Transfer& t, const HttpOptions& options) {
     };
     set(CURLOPT_CURLU, t.url);
     set(CURLOPT_PROTOCOLS_STR, kProtocols);
-    set(CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
-    set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, Http::kMaxRedirects);
+    set(CURLOPT_FOLLOWLOCATION, 0L);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_NOSIGNAL, 1L);
@@ -397,6 +471,9 @@ struct HttpWorker {
     }
     void Stop();
     void Run();
+    // Starts the redirect a finished response asks for, on the same handle. False when the
+    // response is the answer, or when the hop cannot be followed (t.hopError says why).
+    bool FollowRedirect(Transfer& t);
     // Fills in the request's result; the caller publishes it once the transfer is freed.
     std::shared_ptr<HttpRequest> Complete(Transfer& t, CURLcode result);
     std::shared_ptr<HttpRequest> CompleteFile(Transfer& t);
@@ -443,13 +520,68 @@ void HttpWorker::Free(std::unique_ptr<Transfer> t) {
     active.fetch_sub(1, std::memory_order_acq_rel);
 }
 
+bool HttpWorker::FollowRedirect(Transfer& t) {
+    char* location = nullptr;
+    if (!t.redirecting || curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+        return false;
+    const std::string target = location;  // made absolute by curl against the address that answered
+    char* effective = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
+    const std::string from = effective ? effective : "";
+
+    std::string refused;
+    bool isFile = false;
+    CURLU* next = nullptr;
+    if (t.hops >= Http::kMaxRedirects)
+        refused = "more than " + std::to_string(Http::kMaxRedirects) + " redirects";
+    else if ((next = ParseAllowedUrl(target, false, isFile, refused)))
+        refused = CheckAddress(t.rule, from, TextOf(next));
+    if (!refused.empty()) {
+        if (next) curl_url_cleanup(next);
+        Log::Error("Http.Get: Redirect refused! url[" + ForLog(from) + "] to[" + ForLog(target) + "] reason[" +
+                   refused + "]");
+        t.hopError = "redirect to " + ForLog(target) + " refused: " + refused;
+        return false;
+    }
+    const long left = long(
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - std::chrono::steady_clock::now()).count());
+    if (left <= 0) {
+        curl_url_cleanup(next);
+        t.hopError = "timed out after " + std::to_string(t.hops + 1) + " redirects";
+        return false;
+    }
+
+    curl_multi_remove_handle(multi, t.easy);
+    t.inMulti = false;
+    curl_url_cleanup(t.url);
+    t.url = next;
+    t.body.clear();
+    t.redirecting = false;
+    t.errorBuffer[0] = '\0';
+    CURLcode rc = curl_easy_setopt(t.easy, CURLOPT_CURLU, t.url);
+    if (rc == CURLE_OK) rc = curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, left);
+    if (rc != CURLE_OK) {
+        t.hopError = std::string("the network library refused a setting: ") + curl_easy_strerror(rc);
+        return false;
+    }
+    if (const CURLMcode mrc = curl_multi_add_handle(multi, t.easy); mrc != CURLM_OK) {
+        t.hopError = curl_multi_strerror(mrc);
+        return false;
+    }
+    t.inMulti = true;
+    ++t.hops;
+    return true;
+}
+
 std::shared_ptr<HttpRequest> HttpWorker::Complete(Transfer& t, CURLcode result) {
     std::shared_ptr<HttpRequest> request = t.request.lock();
     if (!request || !request->Claim()) return nullptr;
     long code = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
     request->status_ = code;
-    if (result == CURLE_OK) {
+    if (!t.hopError.empty()) {
+        request->error_ = t.hopError;
+    } else if (result == CURLE_OK) {
         if (request->status_ >= 400) {
             const std::string excerpt = Excerpt(t.body);
             request->error_ = "HTTP " + std::to_string(request->status_) + (excerpt.empty() ? "" : ": " + excerpt);
@@ -520,6 +652,8 @@ void HttpWorker::Run() {
             const auto it = std::find_if(transfers.begin(), transfers.end(),
                                          [easy](const std::unique_ptr<Transfer>& t) { return t->easy == easy; });
             if (it == transfers.end()) continue;
+            // A redirect goes on with the same transfer; its request is not done yet.
+            if (result == CURLE_OK && !Abandoned(**it) && FollowRedirect(**it)) continue;
             std::unique_ptr<Transfer> t = std::move(*it);
             transfers.erase(it);
             // Freed before it is published, so a finished request is no longer counted as held.
@@ -609,6 +743,9 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions optio
     if (!t->url) return refuse(why);
     t->request = request;
     t->maxBody = options.maxBodyBytes;
+    const HttpOptions defaults;
+    t->deadline = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(ToMilliseconds(options.totalTimeoutSeconds, defaults.totalTimeoutSeconds));
     if (isFile) {
         std::string path;
         if (!AssetPathOf(t->url, path, why)) return refuse(why);
@@ -619,11 +756,9 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions optio
             HttpWorker::Fail(*request, why);
             return request;
         }
-        const HttpOptions defaults;
-        t->deadline =
-            std::chrono::steady_clock::now() +
-            std::chrono::milliseconds(ToMilliseconds(options.totalTimeoutSeconds, defaults.totalTimeoutSeconds));
     } else {
+        if (options.addressRule && !(why = options.addressRule("", TextOf(t->url))).empty()) return refuse(why);
+        t->rule = std::move(options.addressRule);
         t->easy = curl_easy_init();
         if (!t->easy) return refuse("out of memory");
         if (const CURLcode rc = Configure(*t, options); rc != CURLE_OK)
@@ -652,6 +787,22 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions optio
 }
 
 void Http::Shutdown() { Worker().Stop(); }
+
+std::string Http::SecureOrLoopback(const std::string& from, const std::string& to) {
+    static const std::string kRule =
+        "the address must be HTTPS (plain HTTP only from and to this machine's loopback address)";
+    const auto loopback = [](const std::string& host) {
+        return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+    };
+    if (!GlobalInit()) return "the network library did not start";
+    std::string scheme, host;
+    if (!SchemeAndHost(to, scheme, host) || host.empty()) return kRule;
+    if (scheme == "https") return {};
+    std::string fromScheme, fromHost;
+    const bool fromLoopback =
+        from.empty() || (SchemeAndHost(from, fromScheme, fromHost) && fromScheme == "http" && loopback(fromHost));
+    return scheme == "http" && loopback(host) && fromLoopback ? std::string() : kRule;
+}
 
 int Http::activeTransfers() { return Worker().active.load(std::memory_order_acquire); }
 

@@ -20,8 +20,13 @@
 // - Only http and https URLs are fetched, and file URLs for a caller that sets
 //   HttpOptions::allowAssetFiles. Anything else (another scheme, a relative or malformed URL,
 //   a file URL without the option) is refused at once: the error is logged and the request
-//   comes back done and failed. Redirects are followed up to kMaxRedirects times and only to
-//   http or https.
+//   comes back done and failed. So is a web address that HttpOptions::addressRule refuses.
+// - Redirects are followed here, not by the network library, up to kMaxRedirects times. Each
+//   Location is made absolute against the address that answered and checked before anything
+//   is sent to it: http or https only, never from https down to plain http, and the caller's
+//   addressRule. A refused hop fails the request ("redirect to <address> refused: <why>") and
+//   is logged with both addresses, without user names, passwords or query strings. The body
+//   of a redirect response is dropped; the overall timeout covers every hop together.
 // - A file URL is read only when its path, percent-decoded and with its ".." steps resolved,
 //   lies inside the asset folders (engine::Assets) and names a regular file; a FIFO, device or
 //   folder is refused at once, so nothing local can hold the worker, and a missing or
@@ -31,7 +36,8 @@
 //   body is capped while it arrives (the transfer stops as soon as it is exceeded), after
 //   decompression. A gzip or deflate body counts only when its compressed stream is whole: one
 //   cut short fails ("compressed body cut short") even when the connection ended cleanly.
-// - Transfer failures are not logged here: callers log them in their own words.
+// - Transfer failures are not logged here (refused addresses and hops are): callers log them
+//   in their own words.
 // - The caller owns the request. Dropping the last shared_ptr or calling Abort() cancels the
 //   transfer; the worker frees it soon after.
 // - Results are published before isDone() turns true (release/acquire), so a done request
@@ -40,12 +46,19 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// Decides whether a request may go to the web address `to`: "" when it may, otherwise why not,
+// in words that name the rule. `from` is empty for the address given to Http::Get() and is
+// the address that answered for a redirect; `to` is absolute. Called on the caller's thread
+// for the first address and on the transfer thread for redirects: it must not touch game state.
+using HttpAddressRule = std::function<std::string(const std::string& from, const std::string& to)>;
 
 struct HttpOptions {
     // Seconds (fractions allowed). Zero or less means the default, never "no limit".
@@ -57,6 +70,9 @@ struct HttpOptions {
     // Lets file URLs read regular files inside the asset folders. Leave it off for any address
     // that came from outside the game: it would otherwise read local files.
     bool allowAssetFiles = false;
+    // Checked for the first address and for every redirect before anything is sent there.
+    // Null: any http or https address. File URLs answer to allowAssetFiles alone.
+    HttpAddressRule addressRule;
 };
 
 // Shared between the caller and the transfer thread. Read it from one thread (the frame's).
@@ -114,6 +130,11 @@ public:
     static void Shutdown();
     // Transfers the worker still holds, cancelled ones included until they are freed.
     static int activeTransfers();
+
+    // An address rule for addresses that came from outside the game: HTTPS anywhere; plain
+    // HTTP only to this machine's loopback address (127.0.0.1, localhost, [::1]) and only from
+    // such an address or as the first address (a test's own server). Everything else is refused.
+    static std::string SecureOrLoopback(const std::string& from, const std::string& to);
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// A loopback HTTP server for the catalogue tests: routes set by the test (status and body),
-// one route that is held until Release(), and a count of the requests of each path.
+// A loopback HTTP server for the catalogue tests: routes set by the test (status and body, or
+// a redirect), one route that is held until Release(), and a count of the requests of each path.
 #pragma once
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -50,7 +50,12 @@ public:
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     void Route(const std::string& path, std::string body, int status = 200) {
         std::lock_guard lock(mutex_);
-        routes_[path] = {status, std::move(body)};
+        routes_[path] = {status, std::move(body), {}};
+    }
+    // Answers `path` with 302 to `location`.
+    void Redirect(const std::string& path, std::string location) {
+        std::lock_guard lock(mutex_);
+        routes_[path] = {302, {}, std::move(location)};
     }
     // Requests of this path wait (up to 20 s) until Release().
     void Hold(const std::string& path) {
@@ -74,6 +79,7 @@ private:
     struct Reply {
         int status = 404;
         std::string body = "unknown route";
+        std::string location;
     };
 
     bool stopping() {
@@ -122,8 +128,10 @@ private:
             }
             if (auto it = routes_.find(path); it != routes_.end()) reply = it->second;
         }
-        const std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
-                                     std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+        const std::string location = reply.location.empty() ? "" : "Location: " + reply.location + "\r\n";
+        const std::string response = "HTTP/1.1 " + std::to_string(reply.status) +
+                                     " X\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                                     "\r\nConnection: close\r\n" + location + "\r\n" + reply.body;
         size_t sent = 0;
         while (sent < response.size()) {
             const ssize_t n = ::send(client, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);

@@ -367,6 +367,38 @@ TEST_F(MoreGamesTest, ACatalogueThatCannotBeReadShowsNothingUntilTheGameReturnsT
     EXPECT_EQ(Ids(), std::vector<int>{1});
 }
 
+// A redirect of the catalogue or of a picture answers to the rule of the first address: one to
+// this machine is followed, one to plain HTTP elsewhere is refused before anything is sent.
+TEST_F(MoreGamesTest, RedirectsOfTheCatalogueAndItsPicturesAnswerToTheRuleOfTheFirstAddress) {
+    const std::string list = "/base/more_games/portfolio_104.json";
+    server.Redirect(list, "http://192.0.2.1/more_games/portfolio_104.json?key=sprinkles");
+    Start();
+    EXPECT_TRUE(mg().allGames().empty());
+    EXPECT_FALSE(mg().IsReady());
+    EXPECT_TRUE(engine::Log::Contains("Http.Get: Redirect refused! url[" + server.Url(list) +
+                                      "] to[http://192.0.2.1/more_games/portfolio_104.json?...] reason[the address "
+                                      "must be HTTPS"));
+    EXPECT_TRUE(engine::Log::Contains("The catalogue couldn't be downloaded: redirect to http://192.0.2.1/"));
+    EXPECT_FALSE(engine::Log::Contains("sprinkles"));
+
+    catalogue = {{"common",
+                  {{"bundles", {{"all_android_games", {{"gameIDs", {"1", "2"}}}}}},
+                   {"games", {{"1", Game("1", 2, "com.t.one")}, {"2", Game("2", 1, "com.t.two")}}},
+                   {"images", {{"more_games", json::object()}}}}}};
+    AddImages("1");
+    AddImages("2");
+    Serve();
+    server.Route("/moved/1_icon.png", Png(16, 8));
+    server.Redirect(PictureRoute("1_icon"), server.Url("/moved/1_icon.png"));
+    server.Redirect(PictureRoute("2_banner"), "http://192.0.2.1/2_banner.png");
+    Start();
+    EXPECT_EQ(Ids(), std::vector<int>{1}) << "the game whose banner was refused is dropped";
+    EXPECT_EQ(server.Hits("/moved/1_icon.png"), 1);
+    EXPECT_EQ(mg().downloadFailCount, 1);
+    EXPECT_TRUE(engine::Log::Contains("to[http://192.0.2.1/2_banner.png]"));
+    EXPECT_EQ(FileManager::instance->GetFilesList().size(), 3u);
+}
+
 // Opening a game: an unknown one stops at the log line; an installed one without a command
 // to start it, and one not installed, go to the store page behind the parental gate.
 TEST_F(MoreGamesTest, OpenGameLaunchesOrOpensTheStoreBehindTheGate) {

@@ -177,6 +177,92 @@ TEST_F(HttpTest, RedirectsStayOnTheWebAndAreCapped) {
     EXPECT_EQ(server.connections() - before, Http::kMaxRedirects + 1);
 }
 
+// The rule for addresses from outside the game. 192.0.2.1 is a documentation address: every
+// test below refuses it before any connection is made.
+TEST(HttpAddressRule, SecureOrLoopbackTakesHttpsAndPlainHttpOnlyWithinThisMachine) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool allowed;
+    } cases[] = {
+        {"", "https://games.example/list.json", true},
+        {"", "http://127.0.0.1:8080/list.json", true},
+        {"", "HTTP://LOCALHOST/list.json", true},
+        {"", "http://[::1]:8080/", true},
+        {"", "http://games.example/list.json", false},
+        {"", "http://127.0.0.1@games.example/", false},  // the host is after the '@'
+        {"", "ftp://127.0.0.1/list.json", false},
+        {"", "https://", false},
+        {"", "games.example/list.json", false},
+        {"http://127.0.0.1:80/a", "http://localhost:81/b", true},
+        {"http://127.0.0.1/a", "https://cdn.example/b", true},
+        {"https://games.example/a", "https://cdn.example/b", true},
+        {"http://127.0.0.1/a", "http://192.0.2.1/b", false},
+        {"https://games.example/a", "http://127.0.0.1/b", false},  // never down from HTTPS
+        {"https://127.0.0.1/a", "http://127.0.0.1/b", false},
+    };
+    for (const Case& c : cases) {
+        const std::string why = Http::SecureOrLoopback(c.from, c.to);
+        EXPECT_EQ(why.empty(), c.allowed) << c.from << " -> " << c.to << ": " << why;
+        if (!c.allowed) {
+            EXPECT_NE(why.find("HTTPS"), std::string::npos) << why;
+        }
+    }
+}
+
+// Every hop is checked before anything is sent to it: a refused one ends the request with a
+// log line that names both addresses without their keys, and nothing connects to it.
+TEST_F(HttpTest, EachRedirectIsCheckedByTheCallersRuleBeforeItIsFollowed) {
+    const std::string port = std::to_string(server.port());
+    struct Case {
+        std::string path;
+        bool ok;
+        int connections;
+        std::string logged;  // for a refused hop
+    } cases[] = {
+        {"/redirect-ok", true, 2, ""},
+        {"/to/http://localhost:" + port + "/ok", true, 2, ""},
+        {"/to/http://cook:crumbs@192.0.2.1/cake?key=sprinkles", false, 1,
+         "to[http://192.0.2.1/cake?...] reason[the address must be HTTPS"},
+        {"/chain/5", true, 6, ""},
+        {"/chain/6", false, 6, "reason[more than 5 redirects]"},
+        {"/to/ftp://127.0.0.1:" + port + "/x", false, 1, "reason[URL scheme \"ftp\" is not allowed]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Log::Clear();
+        HttpOptions options;
+        options.addressRule = Http::SecureOrLoopback;
+        options.connectTimeoutSeconds = 1;
+        const int before = server.connections();
+        const auto request = Http::Get(server.Url(c.path), options);
+        ASSERT_TRUE(Finish(request));
+        EXPECT_EQ(server.connections() - before, c.connections);
+        if (c.ok) {
+            EXPECT_TRUE(request->succeeded()) << request->error();
+            EXPECT_EQ(request->text(), "hello");
+            continue;
+        }
+        EXPECT_FALSE(request->succeeded());
+        EXPECT_TRUE(request->bytes().empty()) << "a redirect's body is not the answer";
+        EXPECT_EQ(request->error().rfind("redirect to ", 0), 0u) << request->error();
+        EXPECT_NE(request->error().find("refused"), std::string::npos) << request->error();
+        EXPECT_TRUE(Log::Contains("Http.Get: Redirect refused! url[" + server.Url("")));
+        EXPECT_TRUE(Log::Contains(c.logged)) << c.logged;
+        EXPECT_FALSE(Log::Contains("sprinkles")) << "no query string";
+        for (const char* secret : {"crumbs", "sprinkles"}) EXPECT_EQ(request->error().find(secret), std::string::npos);
+    }
+
+    // The first address answers to the same rule, before the worker sees it.
+    HttpOptions options;
+    options.addressRule = Http::SecureOrLoopback;
+    const auto refused = Http::Get("http://192.0.2.1/list.json", options);
+    EXPECT_TRUE(refused->isDone());
+    EXPECT_FALSE(refused->succeeded());
+    EXPECT_TRUE(Log::Contains("Http.Get: Refused! url[http://192.0.2.1/list.json]"));
+    EXPECT_EQ(Http::activeTransfers(), 0);
+}
+
 TEST_F(HttpTest, CompressedBodiesCountOnlyWhenTheirStreamIsWhole) {
     struct Case {
         const char* path;

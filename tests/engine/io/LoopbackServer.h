@@ -15,6 +15,8 @@
 //   /redirect-ftp   302 to ftp:// on this server
 //   /redirect-file  302 to a local file
 //   /redirect-loop  302 to itself
+//   /to/<address>   302 to <address>, the rest of the path as it came (query string included)
+//   /chain/<n>      302 to /chain/<n - 1>; /chain/0 is 200 "hello"
 //   /picture        200, the game's icon (an SVG picture from the assets)
 //   /gzip, /deflate, /deflate-raw   200, CompressibleText() with that Content-Encoding (the
 //                   deflate ones zlib-wrapped and raw)
@@ -33,6 +35,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -223,6 +226,12 @@ private:
         if (path == "/redirect-ftp") return Send(client, Redirect("ftp://127.0.0.1:" + std::to_string(port_) + "/x"));
         if (path == "/redirect-file") return Send(client, Redirect("file:///etc/hostname"));
         if (path == "/redirect-loop") return Send(client, Redirect("/redirect-loop"));
+        if (path.rfind("/to/", 0) == 0) return Send(client, Redirect(path.substr(4)));
+        if (path.rfind("/chain/", 0) == 0) {
+            const int left = std::atoi(path.c_str() + 7);
+            return Send(client,
+                        left > 0 ? Redirect("/chain/" + std::to_string(left - 1)) : Response(200, "OK", "hello"));
+        }
         if (path == "/picture") {
             std::ifstream in(CUPCAKE_SOURCE_DIR "/assets/Art/Common/cupcake_icon.svg", std::ios::binary);
             return Send(client,
