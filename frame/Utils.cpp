@@ -238,30 +238,31 @@ engine::Routine Utils::DownloadTexture(std::string uri,
     if (texture && assign) assign(std::move(texture));
 }
 
-engine::Routine Utils::DownloadOrLoadTexture(std::string name, std::string url,
-                                             std::function<void(const std::string&)> assign,
-                                             std::function<void()> onFailed, engine::HttpOptions options) {
-    auto fail = [&] {
-        if (onFailed) onFailed();
-    };
-    if (!FileManager::instance) {
-        engine::Log::Error("DownloadOrLoadTexture: there is no picture cache for [" + name + "]");
-        fail();
-        co_return;
-    }
-    const std::string path = FileManager::instance->CreateTexturePathFromName(name);
-    if (path.empty()) {
+namespace {
+
+// The picture of one address into the picture cache: the cached file when it decodes, else
+// downloaded, checked, decoded and written. `fetched` tells whether the cache holds it now; a
+// picture the folder cannot take is kept in memory instead.
+engine::Routine LoadOrDownload(std::string name, std::string url, engine::HttpOptions options, bool& fetched) {
+    if (!FileManager::instance) co_return;
+    if (!FileManager::IsValidTextureName(name)) {
         engine::Log::Error("DownloadOrLoadTexture: the name [" + name + "] is not a plain file name");
-        fail();
         co_return;
     }
-    if (FileManager::instance->TextureExists(name)) {
-        std::shared_ptr<engine::PictureJob> check = engine::PictureWorker::DecodeFile(path, FileManager::kMaxPictureSide);
+    if (FileManager::instance->IsHeldInMemory(name)) {
+        fetched = true;
+        co_return;
+    }
+    // Empty when there is no data folder: the picture is then only decoded.
+    const std::string path = FileManager::instance->CreateTexturePathFromName(name);
+    if (!path.empty() && FileManager::instance->TextureExists(name)) {
+        std::shared_ptr<engine::PictureJob> check =
+            engine::PictureWorker::DecodeFile(path, FileManager::kMaxPictureSide);
         co_await engine::Until([job = check.get()] { return job->isDone(); });
-        if (!FileManager::instance) co_return fail();
+        if (!FileManager::instance) co_return;
         if (check->succeeded()) {
             FileManager::instance->AdoptDecoded(name, check->TakePicture());
-            if (assign) assign(name);
+            fetched = true;
             co_return;
         }
         engine::Log::Info("The cached picture [" + name + "] does not load (" + check->error() +
@@ -272,20 +273,54 @@ engine::Routine Utils::DownloadOrLoadTexture(std::string name, std::string url,
     co_await engine::Until([req = request.get()] { return req->isDone(); });
     if (!request->succeeded()) {
         engine::Log::Info("DownloadTexture: error[" + request->error() + "] uri[" + url + "]");
-        co_return fail();
+        co_return;
     }
-    std::shared_ptr<engine::PictureJob> save =
-        engine::PictureWorker::DecodeBytes(request->bytes(), FileManager::kMaxPictureSide, path);
+    std::vector<uint8_t> bytes = request->bytes();
     request.reset();
+    std::shared_ptr<engine::PictureJob> save =
+        engine::PictureWorker::DecodeBytes(bytes, FileManager::kMaxPictureSide, path);
     co_await engine::Until([job = save.get()] { return job->isDone(); });
-    if (!save->succeeded()) {
-        engine::Log::Info("DownloadTexture: error[" + save->error() + "] uri[" + url + "]");
-        co_return fail();
+    if (!FileManager::instance) co_return;
+    if (save->succeeded() && !path.empty()) {
+        FileManager::instance->RecordWritten(name);
+        FileManager::instance->AdoptDecoded(name, save->TakePicture());
+        fetched = true;
+        co_return;
     }
-    if (!FileManager::instance) co_return fail();
-    FileManager::instance->RecordWritten(name);
-    FileManager::instance->AdoptDecoded(name, save->TakePicture());
-    if (assign) assign(name);
+    // Not written, or not even decoded: decoding alone tells a folder that refuses the file
+    // from a picture that is broken.
+    std::shared_ptr<engine::PictureJob> decode = save;
+    if (!path.empty()) {
+        decode = engine::PictureWorker::DecodeBytes(bytes, FileManager::kMaxPictureSide);
+        co_await engine::Until([job = decode.get()] { return job->isDone(); });
+        if (!FileManager::instance) co_return;
+    }
+    if (!decode->succeeded()) {
+        engine::Log::Info("DownloadTexture: error[" + decode->error() + "] uri[" + url + "]");
+        co_return;
+    }
+    FileManager::instance->KeepInMemory(name, std::move(bytes), decode->TakePicture(),
+                                        path.empty() ? std::string("there is no data folder") : save->error());
+    fetched = true;
+}
+
+}  // namespace
+
+engine::Routine Utils::DownloadOrLoadTexture(std::string name, std::string url,
+                                             std::function<void(const std::string&)> assign,
+                                             std::function<void()> onFailed, engine::HttpOptions options) {
+    bool fetched = false;
+    if (!FileManager::instance) {
+        engine::Log::Error("DownloadOrLoadTexture: there is no picture cache for [" + name + "]");
+    } else {
+        engine::Routine fetch = LoadOrDownload(name, std::move(url), std::move(options), fetched);
+        co_await fetch;
+    }
+    if (fetched && FileManager::instance) {
+        if (assign) assign(name);
+    } else if (onFailed) {
+        onFailed();
+    }
 }
 
 engine::SpritePtr Utils::CreateSprite(std::shared_ptr<engine::Texture> texture) {

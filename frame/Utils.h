@@ -74,7 +74,8 @@ public:
     // `url` when it does not, then calls assign(name); calls onFailed() when it cannot. A cached
     // picture is checked by decoding it on the picture worker: one that does not decode is
     // deleted and downloaded again. A download is checked (header size, decode) on the worker
-    // too and written to the cache from there; the frame thread only polls.
+    // too and written to the cache from there; the frame thread only polls. A picture the cache
+    // folder cannot take (or with no data folder) is kept in memory for the session instead.
     static engine::Routine DownloadOrLoadTexture(std::string name, std::string url,
                                                  std::function<void(const std::string&)> assign,
                                                  std::function<void()> onFailed = nullptr,

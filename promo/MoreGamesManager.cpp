@@ -13,7 +13,6 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/io/PictureWorker.h"
 #include "engine/platform/Device.h"
 #include "frame/SettingsManager.h"
 #include "frame/Utils.h"
@@ -85,70 +84,6 @@ bool ParseGameId(const std::string& text, int32_t& out) {
     if (v > INT32_MAX) return false;
     out = int32_t(v);
     return true;
-}
-
-// The picture of one address into the picture cache: the cached file when it decodes, else
-// downloaded, checked, decoded and written. `fetched` tells whether the cache holds it now; a
-// picture the folder cannot take is kept in memory instead.
-engine::Routine LoadOrDownload(std::string name, std::string url, engine::HttpOptions options, bool& fetched) {
-    if (!FileManager::instance) co_return;
-    if (!FileManager::IsValidTextureName(name)) {
-        engine::Log::Error("DownloadOrLoadTexture: the name [" + name + "] is not a plain file name");
-        co_return;
-    }
-    if (FileManager::instance->IsHeldInMemory(name)) {
-        fetched = true;
-        co_return;
-    }
-    // Empty when there is no data folder: the picture is then only decoded.
-    const std::string path = FileManager::instance->CreateTexturePathFromName(name);
-    if (!path.empty() && FileManager::instance->TextureExists(name)) {
-        std::shared_ptr<engine::PictureJob> check =
-            engine::PictureWorker::DecodeFile(path, FileManager::kMaxPictureSide);
-        co_await engine::Until([job = check.get()] { return job->isDone(); });
-        if (!FileManager::instance) co_return;
-        if (check->succeeded()) {
-            FileManager::instance->AdoptDecoded(name, check->TakePicture());
-            fetched = true;
-            co_return;
-        }
-        engine::Log::Info("The cached picture [" + name + "] does not load (" + check->error() +
-                          "): downloading it again");
-        FileManager::instance->DeleteTexture(name);
-    }
-    std::shared_ptr<engine::HttpRequest> request = engine::Http::Get(url, options);
-    co_await engine::Until([req = request.get()] { return req->isDone(); });
-    if (!request->succeeded()) {
-        engine::Log::Info("DownloadTexture: error[" + request->error() + "] uri[" + url + "]");
-        co_return;
-    }
-    std::vector<uint8_t> bytes = request->bytes();
-    request.reset();
-    std::shared_ptr<engine::PictureJob> save =
-        engine::PictureWorker::DecodeBytes(bytes, FileManager::kMaxPictureSide, path);
-    co_await engine::Until([job = save.get()] { return job->isDone(); });
-    if (!FileManager::instance) co_return;
-    if (save->succeeded() && !path.empty()) {
-        FileManager::instance->RecordWritten(name);
-        FileManager::instance->AdoptDecoded(name, save->TakePicture());
-        fetched = true;
-        co_return;
-    }
-    // Not written, or not even decoded: decoding alone tells a folder that refuses the file
-    // from a picture that is broken.
-    std::shared_ptr<engine::PictureJob> decode = save;
-    if (!path.empty()) {
-        decode = engine::PictureWorker::DecodeBytes(bytes, FileManager::kMaxPictureSide);
-        co_await engine::Until([job = decode.get()] { return job->isDone(); });
-        if (!FileManager::instance) co_return;
-    }
-    if (!decode->succeeded()) {
-        engine::Log::Info("DownloadTexture: error[" + decode->error() + "] uri[" + url + "]");
-        co_return;
-    }
-    FileManager::instance->KeepInMemory(name, std::move(bytes), decode->TakePicture(),
-                                        path.empty() ? std::string("there is no data folder") : save->error());
-    fetched = true;
 }
 
 const GameSettings& Settings() {
@@ -770,7 +705,8 @@ engine::Routine MoreGamesManager::Pass() {
 
 engine::Routine MoreGamesManager::FetchPicture(std::string name, std::string url, engine::HttpOptions options) {
     bool fetched = false;
-    engine::Routine fetch = LoadOrDownload(name, std::move(url), std::move(options), fetched);
+    engine::Routine fetch = Utils::DownloadOrLoadTexture(
+        name, std::move(url), [&fetched](const std::string&) { fetched = true; }, nullptr, std::move(options));
     co_await fetch;
     // The only place the counters of a fetch change: once, when it has ended either way.
     --pendingDownloads_;
