@@ -45,8 +45,8 @@ void TapAnswer::AddToKitchen(GamePlayManager& manager) {
     if (manager.characterAnim)
         if (Object* box = manager.characterPos ? manager.characterPos.get() : nullptr)
             Add(box, GameSound::ForKind("Select_"), 0, Look::Talk);
-    if (manager.bowl) Add(manager.bowl.get(), "IngredientToBowl", 5, Look::Glance);
-    if (manager.bakingPan) Add(manager.bakingPan.get(), "ItemUse2", 5, Look::Glance);
+    if (manager.bowl) Add(manager.bowl.get(), "IngredientToBowl", 8, Look::Glance);
+    if (manager.bakingPan) Add(manager.bakingPan.get(), "ItemUse2", 8, Look::Glance);
     if (Object* cake = manager.cupCake.get()) {
         // The cupcake's pictures show one by one as it is baked and dressed; each takes a tap
         // once it shows. Decorations on it keep their own taps: they are drawn above it.
@@ -54,7 +54,7 @@ void TapAnswer::AddToKitchen(GamePlayManager& manager) {
         for (const char* name : {"Plate", "Cake", "Cup", "Frosting"})
             if (Object* piece = cake->Find(name))
                 if (auto* g = piece->GetComponent<Graphic>()) pieces.push_back(g);
-        Add(cake, "ItemUse3", 3, Look::Smile, std::move(pieces));
+        Add(cake, "ItemUse3", 5, Look::Smile, std::move(pieces));
     }
     if (Object* table = manager.table.get())
         for (const auto& child : table->children())
@@ -82,9 +82,9 @@ void TapAnswer::OnPointerClick(PointerEventData&) {
     Character* character = manager ? manager->characterAnim.get() : nullptr;
     if (!character) return;
     switch (Look(look)) {
-    case Look::Glance: character->NodeHead(3); break;
+    case Look::Glance: character->NodeHead(5); break;
     case Look::Talk: character->Talking(); break;
-    case Look::Smile: character->Smile(); character->NodeHead(2); break;
+    case Look::Smile: character->Smile(); character->NodeHead(4); break;
     case Look::None: break;
     }
 }
