@@ -165,5 +165,50 @@ TEST_F(KitchenAnswersTest, HomeAndBackAskFirstAndOnlyTheTickLeaves) {
     EXPECT_EQ(MeboCore::WindowManager::OnBackButtonAction, nullptr) << "the back key is home's again";
 }
 
+// The question's card sits low at every shape: its cross and tick whole on screen and at least
+// a fingertip wide (9 mm on the device the shape stands for), and the character's face above it
+// in sight.
+TEST(LeaveQuestionShapes, BigWholeButtonsAndTheCharacterInSight) {
+    struct Shape {
+        int w, h;
+        float minPx;
+    };
+    for (const Shape s : {Shape{472, 1024, 55}, {768, 1024, 47}, {1024, 768, 47}, {2340, 1080, 126}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        engine::Harness::Options o;
+        o.width = s.w, o.height = s.h;
+        engine::Harness h(o);
+        engine::Prefs::SetInt(CharacterUtils::CHARACTER_INDEX_KEY, 0);
+        ASSERT_TRUE(h.LoadScene("GamePlay"));
+        h.Frames(2);
+        h.Back();
+        h.RunSeconds(0.8);
+        ASSERT_NE(Question(), nullptr);
+        for (const char* name : {"/Stay", "/Leave"}) {
+            SCOPED_TRACE(name);
+            Object* button = h.Find(kQuestion + name);
+            ASSERT_NE(button, nullptr);
+            engine::Vec3 c[4];
+            button->transform.GetWorldCorners(c);
+            // The windows' canvas draws over the screen: world units are pixels, y up.
+            const float left = std::min(c[0].x, c[2].x), right = std::max(c[0].x, c[2].x);
+            const float bottom = std::min(c[0].y, c[2].y), top = std::max(c[0].y, c[2].y);
+            const engine::Vec2 centre = engine::ScreenPointOf(*button);
+            ASSERT_NEAR(centre.x, (left + right) / 2, 1);
+            ASSERT_NEAR(centre.y, s.h - (bottom + top) / 2, 1);
+            EXPECT_GE(right - left, s.minPx);
+            EXPECT_GE(top - bottom, s.minPx);
+            EXPECT_TRUE(left >= 0 && right <= s.w && bottom >= 0 && top <= s.h) << "whole on screen";
+        }
+        Object* panel = h.Find(kQuestion);
+        engine::Vec3 c[4];
+        panel->transform.GetWorldCorners(c);
+        const float panelTop = s.h - std::max(c[0].y, c[2].y);
+        Object* head = GamePlayManager::instance()->characterAnim->object()->Find("Puppet/Head/Eyes");
+        ASSERT_NE(head, nullptr);
+        EXPECT_LT(engine::ScreenPointOf(*head).y, panelTop) << "the character's eyes above the card";
+    }
+}
+
 }  // namespace
 }  // namespace gptest
