@@ -15,6 +15,8 @@
 #include "gameplay/GameSound.h"
 #include "gameplay/Ingredient.h"
 #include "gameplay/ItemUser.h"
+#include "gameplay/LeaveQuestion.h"
+#include "gameplay/TapAnswer.h"
 #include "gameplay/Whiper.h"
 
 using namespace engine;
@@ -41,10 +43,15 @@ void GamePlayManager::Awake() {
         ItemUser::OnSuccsessItemPulling.Subscribe([this](ItemUser& item) { OnSuccsessItemPulling(item); }));
     connections_.push_back(ItemUser::OnItemReleasing.Subscribe([this](ItemUser& item) { OnItemReleasing(item); }));
     connections_.push_back(CakeMain::OnNeedToChangeMixture.Subscribe([this](int id) { OnNeedToChangeMixture(id); }));
+    // With no window open, the back key asks before the cupcake is left (the window manager
+    // stops asking at the last panel, when it turns the back key off).
+    previousBackAction_ = MeboCore::WindowManager::OnBackButtonAction;
+    MeboCore::WindowManager::OnBackButtonAction = [this] { return AskToLeave(); };
 }
 
 void GamePlayManager::OnDestroy() {
     connections_.clear();
+    MeboCore::WindowManager::OnBackButtonAction = std::move(previousBackAction_);
     if (instance_.get() == this) instance_.reset();
 }
 
@@ -55,6 +62,7 @@ void GamePlayManager::Start() {
         Object* copy = Object::Instantiate(*character.root(), characterPos.get());
         characterAnim = copy->GetComponentInChildren<Character>(true);
     }
+    TapAnswer::AddToKitchen(*this);
     currentPanelIndex_ = 0;
     PrefetchThemePictures();
     if (table) {
@@ -186,6 +194,8 @@ void GamePlayManager::Snapshot() {
     StartAnimateScrollerOut([this] {
         const float offset = MeboCore::Utils::IsVeryTallScreen() ? 200.f : MeboCore::Utils::IsTallScreen() ? 150.f : 50.f;
         if (!table || !screen) return;
+        // The cupcake goes on to the end scene as it is, without the kitchen's answer to taps.
+        TapAnswer::Remove(cupCake.get());
         TweenOptions move = TweenOptions::Over(0.7f, Ease::Linear);
         move.isLocal = true;
         Ref<GamePlayManager> self(this);
@@ -203,6 +213,27 @@ void GamePlayManager::Snapshot() {
 }
 
 void GamePlayManager::HomeScreen() {
+    if (!AskToLeave()) LeaveToHome();
+}
+
+bool GamePlayManager::AskToLeave() {
+    auto* windows = MeboCore::WindowManager::instance;
+    if (!windows) return false;
+    auto* question = dynamic_cast<LeaveQuestion*>(windows->OpenWindow(LeaveQuestion::kWindowName));
+    if (!question) return false;
+    if (characterAnim) characterAnim->Yuck();
+    Ref<GamePlayManager> self(this);
+    question->Ask(
+        [self] {
+            if (self) self->LeaveToHome();
+        },
+        [self] {
+            if (self && self->characterAnim) self->characterAnim->Thrilled();
+        });
+    return true;
+}
+
+void GamePlayManager::LeaveToHome() {
     if (MeboCore::ScreenLoader::instance)
         MeboCore::ScreenLoader::instance->MoveToScene("Home", MeboCore::ScreenTransitionDirection::Left, 0.5f,
                                                       MeboCore::ScreenTransition::Slide);

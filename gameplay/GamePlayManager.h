@@ -9,7 +9,8 @@
 // The operations are spread over files by step: GamePlayManager.cpp (flow, play and home
 // buttons, success icon, hand-off), GamePlayPanels.cpp (table layouts, drawer, panels),
 // GamePlayMixture.cpp (whisk, stages, flavour colours), GamePlayBaking.cpp (pouring and the
-// oven) and GamePlayItems.cpp (the visual target of a dragged decoration).
+// oven) and GamePlayItems.cpp (the visual target of a dragged decoration). The answers to taps
+// on the kitchen's pieces are TapAnswer's; the question before leaving is LeaveQuestion's.
 #pragma once
 #include <array>
 #include <functional>
@@ -115,7 +116,13 @@ public:
 
     // Buttons.
     void PlayNext();
+    // The home button and the back key during a cupcake: the character looks sad and the
+    // question "leave this cupcake?" opens (LeaveQuestion); its tick goes home (LeaveToHome),
+    // its cross or a second back keeps the cupcake as it is and cheers the character up.
+    // Returns false when the question cannot open, and the caller then goes home.
     void HomeScreen();
+    bool AskToLeave();
+    void LeaveToHome();
     // The success icon over `parent` at world `position`, at the canvas's own scale.
     void PopUpVIcon(engine::Object* parent, engine::Vec3 position, float speed = 1);
     void Snapshot();
@@ -186,5 +193,6 @@ private:
     static inline int currentPanelIndex_ = 0;
     static inline engine::Ref<GamePlayManager> instance_;
     int panelCards_ = 0;  // the cards the last BuildPanel put in the row
+    std::function<bool()> previousBackAction_;
     std::vector<engine::Connection> connections_;
 };

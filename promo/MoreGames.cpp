@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/platform/Screen.h"
 #include "frame/Utils.h"
+#include "localization/FlipLayout.h"
 #include "promo/MoreGamesManager.h"
 #include "promo/WideBanner.h"
 
@@ -101,6 +102,8 @@ void MoreGames::CreateBanners(const std::vector<GameParams>& games) {
             return;
         }
         created->name = "Banner" + std::to_string(i);
+        // Its name tag and badge take each other's side in right-to-left languages, as the panel does.
+        if (!created->GetComponent<FlipLayout>()) created->AddComponent<FlipLayout>();
         banner->Instantiate(games[i], mask_, frame_, layout_.imageScale);
         banners_.emplace_back(banner);
     }

@@ -12,9 +12,13 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Screen.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/Script.h"
 #include "engine/ui/Button.h"
+#include "engine/io/Prefs.h"
+#include "frame/Constants.h"
 #include "frame/UniversalRectTransfromToScreen.h"
 #include "frame/WindowManager.h"
+#include "localization/SystemLanguage.h"
 #include "promo/MoreGamesButton.h"
 #include "promo/MoreGamesManager.h"
 #include "promo/WideBanner.h"
@@ -244,6 +248,41 @@ TEST(MoreGamesLayout, EachScreenClassHasItsCellsPaddingSpacingScaleAndDensity) {
     EXPECT_EQ(wide.padding.right, 15);
     EXPECT_EQ(wide.padding.top, 24);
     EXPECT_FLOAT_EQ(wide.spacing.y, 50);
+}
+
+// In Hebrew the window mirrors as the others do: the close button in the top left corner, the
+// list starting at the right, and on each banner the name tag and the badge swapped; in English
+// it stays as drawn.
+TEST(MoreGamesMirrored, HebrewMirrorsTheCloseButtonTheListAndEachBanner) {
+    struct Case {
+        const char* language;
+        bool rtl;
+    };
+    for (const Case c : {Case{"English", false}, Case{"Hebrew", true}}) {
+        SCOPED_TRACE(c.language);
+        Harness::Options o;
+        o.width = 1024, o.height = 768;  // two columns
+        Harness h(o);
+        if (c.rtl) {
+            engine::Prefs::SetString(Constants::PreferenceKeys::COUNTRY, "Israel");
+            engine::Prefs::SetInt(Constants::PreferenceKeys::LANGUAGE, int(SystemLanguage::Hebrew));
+        }
+        ASSERT_TRUE(h.LoadScene("Home"));
+        ASSERT_TRUE(h.RunUntil([] { return MoreGamesManager::instance && MoreGamesManager::instance->IsReady(); }));
+        ASSERT_NE(WindowManager::instance->OpenWindow("MoreGames"), nullptr);
+        h.RunSeconds(1.2);
+        auto x = [&](const std::string& path) {
+            engine::Object* found = h.Find(path);
+            EXPECT_NE(found, nullptr) << path;
+            return found ? engine::ScreenPointOf(*found).x : 0.f;
+        };
+        const float middle = x(kWindow + "/Panel");
+        const std::string first = kBanners + "/Banner0", second = kBanners + "/Banner1";
+        EXPECT_EQ(x(kWindow + "/Panel/CloseButton") < middle, c.rtl) << "the close button's corner";
+        EXPECT_EQ(x(first) > x(second), c.rtl) << "where the list starts";
+        EXPECT_EQ(x(first + "/NameTag") > x(first + "/Button"), c.rtl) << "the name tag's side";
+        EXPECT_EQ(x(first + "/Button") < x(first), c.rtl) << "the badge's side";
+    }
 }
 
 // Without a catalogue (a server that refuses) the button never gets a picture: it stays out of

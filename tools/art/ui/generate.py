@@ -504,6 +504,52 @@ def icon_soon():
     return doc
 
 
+# ---------------------------------------------------------------- leaving the kitchen
+# The question before a cupcake is left: the cupcake, an arrow to a little house, and a big
+# tick (leave) and cross (stay) button. No words: the pictures say it.
+
+RED = ("#ff6b6b", "#d8433f")
+
+
+def tick_glyph(doc, cx, cy, r, look):
+    s = r * 0.5
+    ol = DISABLED_OUTLINE if look == "disabled" else OUTLINE
+    pts = [(cx - s * 0.95, cy + s * 0.02), (cx - s * 0.3, cy + s * 0.68), (cx + s * 1.0, cy - s * 0.62)]
+    return outlined_stroke(pts, WHITE, r * 0.26, outline=ol, rim=LINE)
+
+
+def cross_glyph(doc, cx, cy, r, look):
+    s = r * 0.42
+    ol = DISABLED_OUTLINE if look == "disabled" else OUTLINE
+    a = [(cx - s, cy - s), (cx + s, cy + s)]
+    b = [(cx + s, cy - s), (cx - s, cy + s)]
+    w = r * 0.26
+    return (outlined_stroke(a, WHITE, w, outline=ol, rim=LINE) + outlined_stroke(b, WHITE, w, outline=ol, rim=LINE)
+            + [polyline(a, stroke=WHITE, stroke_width=w, stroke_linecap="round")])
+
+
+def leave_cupcake():
+    doc = Document(480, 300)
+    doc.add(ellipse(120, 282, 96, 12, fill=OUTLINE, fill_opacity="0.15"))
+    doc.add(cupcake.cupcake(doc, "strawberry", shadow=False, transform="translate(-8,40)"))
+    # A dotted path arching from the cupcake to the house, ending in an arrow head.
+    for i in range(5):
+        t = 0.08 + i * 0.17
+        x = (1 - t) ** 2 * 232 + 2 * (1 - t) * t * 300 + t * t * 352
+        y = (1 - t) ** 2 * 170 + 2 * (1 - t) * t * 80 + t * t * 150
+        doc.add(circle(x, y, 8, fill=OUTLINE))
+    doc.add(path(rounded_polygon([(336, 128), (372, 168), (326, 174)], 5), fill="#ffd23f",
+                 stroke=OUTLINE, stroke_width=ICON_LINE, stroke_linejoin="round"))
+    # The little house: the home screen.
+    wall = doc.linear("house", [(0, "#fff4de"), (1, "#f3d9a8")])
+    roof = doc.linear("roof", [(0, "#ff8fb4"), (1, "#e0497f")])
+    doc.add(rect(372, 168, 92, 92, 12, fill=wall, stroke=OUTLINE, stroke_width=LINE))
+    doc.add(path(rounded_polygon([(356, 178), (418, 112), (480 - 0, 178)], 10), fill=roof,
+                 stroke=OUTLINE, stroke_width=LINE, stroke_linejoin="round"))
+    doc.add(rect(403, 206, 30, 54, 10, fill="#a4d8f5", stroke=OUTLINE, stroke_width=ICON_LINE))
+    return doc
+
+
 # ---------------------------------------------------------------- output
 
 
@@ -515,6 +561,8 @@ def pictures():
         out[f"button_round_small_{look}"] = round_button(160, CREAM, look)
         for name, colours in pills.items():
             out[f"{name}_{look}"] = pill_button(colours, look)
+        out[f"button_round_tick_{look}"] = round_button(240, GREEN, look, tick_glyph)
+        out[f"button_round_cross_{look}"] = round_button(240, RED, look, cross_glyph)
     for name, make in (("icon_parents", icon_parents), ("icon_star", icon_star),
                        ("icon_close", icon_close), ("icon_back", icon_back),
                        ("icon_globe", icon_globe), ("icon_games", icon_games),
@@ -529,7 +577,7 @@ def pictures():
                        ("rateus_stars", rateus_stars),
                        ("rateus_heart_cupcake", rateus_heart_cupcake),
                        ("flag_cube", flag_cube), ("flag_cube_selected", flag_cube_selected),
-                       ("icon_soon", icon_soon)):
+                       ("icon_soon", icon_soon), ("leave_cupcake", leave_cupcake)):
         out[name] = make()
     out["gate_answer_button_normal"] = gate_answer("normal")
     out["gate_answer_button_pressed"] = gate_answer("pressed")
