@@ -8,6 +8,7 @@
 #include "frame/IOSMeboAPI.h"
 #include "frame/Utils.h"
 #include "frame/WindowManager.h"
+#include "parents/GateOpener.h"
 
 namespace MeboCore {
 ENGINE_REGISTER_COMPONENT(ForParents);
@@ -79,7 +80,7 @@ void TextWindow::CloseWindow() {
 
 void ForParentsButton::OnClick() {
     WindowManager* windows = WindowManager::instance;
-    if (!windows) return;
+    if (!windows || GateOpener::ShutFor(object())) return;
     if (Utils::IsIOS())
         windows->OpenPerentalControlWithAction([] { IOSMeboAPI::OpenForParents(); });
     else
