@@ -1,7 +1,9 @@
 #include "parents/ForParents.h"
 
 #include <cmath>
+#include <numbers>
 
+#include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/LayoutGroup.h"
 #include "frame/Constants.h"
@@ -32,12 +34,48 @@ void ForParents::Start() {
     if (width <= height || !scrollContent) return;
     auto* layout = scrollContent->GetComponent<engine::VerticalLayoutGroup>();
     if (!layout) return;
-    if (Utils::IsVeryWideScreen())
-        layout->padding = {137, 137, -24, 0};
-    else if (Utils::IsWideScreen())
-        layout->padding = {77, 77, -14, 0};
-    else
-        layout->padding = {10, 10, 0, 0};
+    // Only the sides narrow: the top and bottom keep the list's own margins, so the first card
+    // starts inside the view and the last one's shadow ends inside it.
+    const int side = Utils::IsVeryWideScreen() ? 137 : Utils::IsWideScreen() ? 77 : 10;
+    layout->padding.left = layout->padding.right = side;
+}
+
+namespace {
+constexpr float kHintBob = 8;        // units up and down
+constexpr float kHintPeriod = 1.2f;  // seconds
+constexpr float kGlideSeconds = 0.35f;
+}  // namespace
+
+bool ForParents::HasMoreBelow() const {
+    if (!scrollRect || !scrollRect->content || !scrollRect->viewport) return false;
+    const float hidden = scrollRect->content->transform.size().y - scrollRect->viewport->transform.size().y;
+    return hidden > 1 && scrollRect->verticalNormalizedPosition() * hidden > 1;
+}
+
+void ForParents::LateUpdate() {
+    if (!scrollHint) return;
+    const bool more = HasMoreBelow();
+    if (more != scrollHint->activeSelf()) {
+        if (more) hintY_ = scrollHint->transform.anchoredPosition.y;
+        else scrollHint->transform.anchoredPosition.y = hintY_;
+        scrollHint->SetActive(more);
+    }
+    if (more) {
+        const double phase = engine::Time::unscaledTime() / kHintPeriod;
+        scrollHint->transform.anchoredPosition.y = hintY_ + kHintBob * float(std::sin(phase * 2 * std::numbers::pi));
+    }
+}
+
+void ForParents::ScrollDown() {
+    if (!HasMoreBelow()) return;
+    const float hidden = scrollRect->content->transform.size().y - scrollRect->viewport->transform.size().y;
+    const float from = scrollRect->verticalNormalizedPosition();
+    const float to = std::max(0.f, from - scrollRect->viewport->transform.size().y / hidden);
+    scrollRect->StopMovement();
+    glide_.Stop();
+    engine::ScrollRect* list = scrollRect.get();
+    glide_ = engine::Tweens::ValueTo(object(), from, to, [list](float y) { list->SetVerticalNormalizedPosition(y); },
+                                     engine::TweenOptions::Over(kGlideSeconds, engine::Ease::QuadraticOut));
 }
 
 void ForParents::RateApp() { StartRoutine(Utils::RateApp()); }
@@ -52,6 +90,7 @@ void ForParents::TermsOfUse() {
 
 void ForParents::CloseWindow() {
     Window::CloseWindow();
+    glide_.Stop();
     if (scrollRect) scrollRect->SetVerticalNormalizedPosition(1);
     CloseWindowEnd();
 }
@@ -63,6 +102,8 @@ bool ForParents::HandleMessage(std::string_view operation) {
         PrivacyPolicy();
     else if (operation == "TermsOfUse")
         TermsOfUse();
+    else if (operation == "ScrollDown")
+        ScrollDown();
     else
         return Window::HandleMessage(operation);
     return true;

@@ -7,7 +7,9 @@
 #include "engine/io/Prefs.h"
 #include "engine/platform/Device.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 #include "frame/Constants.h"
 #include "frame/SettingsManager.h"
 #include "frame/WindowManager.h"
@@ -56,8 +58,8 @@ TEST(ParentsMenu, AboutHeightFollowsTheScreenShape) {
 
 TEST(ParentsMenu, LandscapePaddingDependsOnHowWideTheScreenIs) {
     struct Case { int w, h; engine::RectOffset padding; };
-    for (Case c : {Case{1024, 768, {10, 10, 0, 0}}, Case{1700, 1000, {77, 77, -14, 0}},
-                   Case{2340, 1080, {137, 137, -24, 0}}}) {
+    for (Case c : {Case{1024, 768, {10, 10, 10, 20}}, Case{1700, 1000, {77, 77, 10, 20}},
+                   Case{2340, 1080, {137, 137, 10, 20}}}) {
         Harness h(Sized(c.w, c.h));
         OpenHome(h);
         auto* menu = dynamic_cast<ForParents*>(WindowManager::instance->OpenWindow("ForParents"));
@@ -99,6 +101,72 @@ TEST(ParentsMenu, TheRowsFitTheListOnEveryShape) {
             EXPECT_GE(right, 0);
             EXPECT_NEAR(left, right, 1);
         }
+    }
+}
+
+// An object's rectangle on screen, in window pixels.
+struct ScreenBox {
+    float left, top, right, bottom;
+    bool Within(const ScreenBox& outer, float slack = 0.5f) const {
+        return left >= outer.left - slack && right <= outer.right + slack && top >= outer.top - slack &&
+               bottom <= outer.bottom + slack;
+    }
+};
+
+ScreenBox BoxOf(const engine::Object& o) {
+    engine::Vec3 corners[4];
+    o.transform.GetWorldCorners(corners);
+    const engine::Canvas* canvas = o.GetComponentInParent<engine::Canvas>();
+    ScreenBox box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const engine::Vec3& c : corners) {
+        const engine::Vec2 p = canvas->WorldToScreen({c.x, c.y});
+        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+    }
+    return box;
+}
+
+// On every shape the menu's panel, its close button and its first card are whole on screen;
+// each entry is in view, or the arrow on the panel's lower edge shows and brings it into view;
+// and then a tap on the privacy or terms entry opens that page.
+TEST(ParentsMenu, EveryEntryCanBeSeenAndTappedOnEveryShape) {
+    const std::string menuPath = "WindowManager/ForParents/Panel/";
+    const std::string rows = menuPath + "Scroll/Viewport/Content/";
+    for (auto [w, hgt] : {std::pair{472, 1024}, {768, 1024}, {1024, 768}, {2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        Harness h(Sized(w, hgt));
+        OpenHome(h);
+        ASSERT_TRUE(h.Tap(std::string(kOverlay) + "/TopLeft/ForParentsButton"));
+        h.Frames(2);
+        AnswerGateRight(h);
+        auto* menu = dynamic_cast<ForParents*>(WindowManager::instance->GetActiveWindow());
+        ASSERT_NE(menu, nullptr);
+        h.RunSeconds(0.5);
+        const ScreenBox screen{0, 0, float(w), float(hgt)};
+        const ScreenBox view = BoxOf(*menu->scrollRect->viewport);
+        EXPECT_TRUE(BoxOf(*h.Find(menuPath.substr(0, menuPath.size() - 1))).Within(screen));
+        EXPECT_TRUE(BoxOf(*h.Find(menuPath + "CloseButton")).Within(screen));
+        EXPECT_TRUE(BoxOf(*menu->aboutRect).Within(view)) << "the first card starts whole";
+        EXPECT_EQ(menu->scrollHint->activeSelf(), menu->HasMoreBelow());
+
+        for (const char* entry : {"RateApp", "PrivacyPolicy", "TermsOfUse"}) {
+            SCOPED_TRACE(entry);
+            for (int taps = 0; !BoxOf(*h.Find(rows + entry)).Within(view); ++taps) {
+                ASSERT_TRUE(menu->scrollHint->activeInHierarchy()) << "a hidden entry has the arrow below it";
+                ASSERT_TRUE(BoxOf(*menu->scrollHint).Within(screen));
+                ASSERT_LT(taps, 3);
+                ASSERT_TRUE(h.Tap(menuPath + "ScrollHint"));
+                h.RunSeconds(0.5);
+            }
+            if (std::string(entry) == "RateApp") continue;  // it leaves for the store
+            ASSERT_TRUE(h.Tap(rows + entry));
+            h.Frames(2);
+            EXPECT_EQ(ActiveWindowName(), entry);
+            h.Back();
+            h.Frames(2);
+            ASSERT_EQ(ActiveWindowName(), "ForParents");
+        }
+        EXPECT_FALSE(menu->HasMoreBelow());
+        EXPECT_FALSE(menu->scrollHint->activeSelf()) << "no arrow once the last entry is in view";
     }
 }
 
