@@ -4,12 +4,15 @@
 #include <numbers>
 
 #include "engine/core/Time.h"
+#include "engine/io/Resources.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/LayoutGroup.h"
 #include "frame/Constants.h"
 #include "frame/IOSMeboAPI.h"
 #include "frame/Utils.h"
 #include "frame/WindowManager.h"
+#include "localization/LocalizationManager.h"
+#include "localization/RTLUtils.h"
 #include "parents/GateOpener.h"
 
 namespace MeboCore {
@@ -110,8 +113,32 @@ bool ForParents::HandleMessage(std::string_view operation) {
 }
 
 void TextWindow::ShowText(const char* resourcePath) {
+    if (!text) return;
+    const LocalizationManager* manager = LocalizationManager::instance;
     std::string contents;
-    if (text && Utils::LoadTextFromResources(resourcePath, contents)) text->text = contents;
+    FontType fontType = FontType::English;
+    bool localized = false;
+    if (const std::string page = PageOfLanguage(resourcePath); page != resourcePath) {
+        localized = engine::Resources::LoadText(page, contents);
+        if (localized) fontType = manager->currentLanguage.fontType;
+        else engine::Log::Warning("The page [" + page + "] is missing: it is shown in English");
+    }
+    if (!localized && !Utils::LoadTextFromResources(resourcePath, contents)) return;
+    if (manager) manager->ChangeFont(text.get(), fontType);
+    // Wrapped and reordered like every localized text, right-aligned when it reads right to left.
+    RTLData rtl;
+    rtl.align = true;
+    text->text = RTLUtils::GetRTLText(contents, rtl, engine::Ref<engine::Graphic>(text.get()));
+}
+
+std::string TextWindow::PageOfLanguage(const std::string& resourcePath) {
+    const LocalizationManager* manager = LocalizationManager::instance;
+    if (!manager) return resourcePath;
+    constexpr std::string_view prefix = "localizedText_";
+    std::string_view language = manager->currentLanguage.languageKey;
+    if (language.starts_with(prefix)) language.remove_prefix(prefix.size());
+    if (language.empty() || language == "en") return resourcePath;
+    return resourcePath + "_" + std::string(language);
 }
 
 void TextWindow::CloseWindow() {

@@ -48,7 +48,10 @@ private:
     float hintY_ = 0;
 };
 
-// A window that shows one text resource.
+// A window that shows one text resource in the player's language: "<path>_<language>" (the
+// language key without "localizedText_": "MeboCore/Text/privacy_he", "..._zh_hans"), in that
+// language's font and reading direction. English is the resource at the path itself, and the
+// page shown, with a warning, for a language that has none.
 class TextWindow : public Window {
 public:
     engine::Ref<engine::Text> text;
@@ -58,6 +61,8 @@ public:
         v("text", text);
     }
     void CloseWindow() override;
+    // The resource path of the page in the current language.
+    static std::string PageOfLanguage(const std::string& resourcePath);
 
 protected:
     void ShowText(const char* resourcePath);

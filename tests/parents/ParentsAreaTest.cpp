@@ -15,6 +15,9 @@
 #include "frame/WindowManager.h"
 #include "parents/ForParents.h"
 #include "parents/RateUs.h"
+#include "localization/LocalizationManager.h"
+#include "localization/RTLUtils.h"
+#include "localization/SystemLanguage.h"
 
 using namespace MeboCore;
 using engine::Harness;
@@ -206,6 +209,97 @@ TEST(ParentsMenu, ClosingScrollsTheListBackToTheTop) {
     auto c = menu->scrollRect->onValueChanged.Subscribe([&](engine::Vec2 v) { last = v.y; });
     menu->CloseWindow();
     EXPECT_NEAR(last, 1.f, 1e-4f);
+}
+
+// The privacy and terms pages in the player's language and its font, each opening with the
+// line that says it is a translation; Hebrew and Arabic in the order the element draws them,
+// aligned to the right. A language without a page shows the English one and says so.
+TEST(ParentsPages, EachPageShowsInThePlayersLanguage) {
+    using L = SystemLanguage;
+    struct Case {
+        const char* country;
+        L language;
+        const char* privacy;
+        const char* terms;
+        bool rtl;
+    };
+    const Case cases[] = {
+        {"United States", L::English, "Cupcake Bakery is made for young children",
+         "Cupcake Bakery is a game for young children", false},
+        {"Germany", L::German, "Dies ist eine Übersetzung des englischen Textes.", nullptr, false},
+        {"Japan", L::Japanese, "これは英語の文章の翻訳です。", nullptr, false},
+        {"Taiwan", L::ChineseTraditional, "這是英文文字的翻譯。", nullptr, false},
+        {"Thailand", L::Thai, "นี่คือคำแปลของข้อความภาษาอังกฤษ", nullptr, false},
+        {"Israel", L::Hebrew, "זהו תרגום של הטקסט באנגלית.", nullptr, true},
+        {"Saudi Arabia", L::Arabic, "هذه ترجمة للنص الإنجليزي.", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.country);
+        Harness h;
+        engine::Prefs::SetString(Constants::PreferenceKeys::COUNTRY, c.country);
+        engine::Prefs::SetInt(Constants::PreferenceKeys::LANGUAGE, int(c.language));
+        ASSERT_TRUE(h.LoadScene("Home"));
+        const LocalizationManager& manager = *LocalizationManager::instance;
+        ASSERT_EQ(manager.currentLanguage.systemLanguage, int(c.language));
+        engine::FontPtr languageFont;
+        for (const LocalizationFont& f : manager.localizationFonts)
+            if (f.key == manager.currentLanguage.fontType) languageFont = f.defaultFont;
+        for (const std::string page : {"PrivacyPolicy", "TermsOfUse"}) {
+            SCOPED_TRACE(page);
+            ASSERT_NE(WindowManager::instance->OpenWindow(page), nullptr);
+            h.Frames(2);
+            auto* text = h.Get<engine::Text>("WindowManager/" + page + "/Panel/Text");
+            ASSERT_NE(text, nullptr);
+            const std::string first = page == "TermsOfUse" && c.terms ? c.terms : c.privacy;
+            const std::string drawn = c.rtl ? RTLUtils::GetRTLText(first) : first;
+            EXPECT_EQ(text->text.substr(0, drawn.size()), drawn);
+            EXPECT_EQ(text->alignment, c.rtl ? engine::TextAnchor::UpperRight : engine::TextAnchor::UpperLeft);
+            EXPECT_EQ(text->font, languageFont);
+            h.Back();
+            h.Frames(2);
+        }
+        EXPECT_FALSE(engine::Log::Contains("is missing: it is shown in English"));
+    }
+
+    Harness h;
+    ASSERT_TRUE(h.LoadScene("Home"));
+    LocalizationManager::instance->currentLanguage.languageKey = "localizedText_xx";
+    ASSERT_NE(WindowManager::instance->OpenWindow("PrivacyPolicy"), nullptr);
+    h.Frames(2);
+    EXPECT_EQ(h.Get<engine::Text>("WindowManager/PrivacyPolicy/Panel/Text")->text.rfind(cases[0].privacy, 0), 0u);
+    EXPECT_TRUE(engine::Log::Contains("The page [MeboCore/Text/privacy_xx] is missing: it is shown in English"));
+}
+
+// Every language the game ships has both pages, each opening with one line of its own (the
+// same on both pages) and a blank line.
+TEST(ParentsPages, EveryShippedLanguageHasBothPages) {
+    namespace fs = std::filesystem;
+    const fs::path root = CUPCAKE_SOURCE_DIR "/assets";
+    auto firstLines = [](const fs::path& file) {
+        std::ifstream in(file);
+        std::string first, second;
+        std::getline(in, first);
+        std::getline(in, second);
+        return std::pair{first, second};
+    };
+    const std::string english = firstLines(root / "MeboCore/Text/privacy.txt").first;
+    int languages = 0;
+    for (const auto& entry : fs::directory_iterator(root / "Localization")) {
+        std::string name = entry.path().stem().string();
+        if (!name.starts_with("localizedText_")) continue;
+        const std::string language = name.substr(std::string("localizedText_").size());
+        if (language == "en") continue;
+        SCOPED_TRACE(language);
+        ++languages;
+        const auto privacy = firstLines(root / ("MeboCore/Text/privacy_" + language + ".txt"));
+        const auto terms = firstLines(root / ("MeboCore/Text/tou_" + language + ".txt"));
+        EXPECT_FALSE(privacy.first.empty());
+        EXPECT_NE(privacy.first, english);
+        EXPECT_EQ(terms.first, privacy.first);
+        EXPECT_EQ(privacy.second, "");
+        EXPECT_EQ(terms.second, "");
+    }
+    EXPECT_EQ(languages, 18);
 }
 
 struct RateUsTest : ::testing::Test {
