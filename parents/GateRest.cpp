@@ -44,6 +44,11 @@ void GateRest::Right(double now) {
     quietFrom_ = std::max(now, restEnd_);
 }
 
+bool GateRest::Fresh(double now) const {
+    return wrong_ == 0 && !Resting(now) &&
+           std::none_of(openings_.begin(), openings_.end(), [now](double at) { return now - at < kOpeningWindow; });
+}
+
 std::string GateRest::Save(double now) const {
     std::string out = std::to_string(wrong_);
     char number[32];

@@ -37,6 +37,8 @@ public:
     bool Resting(double now) const { return now < restEnd_; }
     double RestLeft(double now) const { return Resting(now) ? restEnd_ - now : 0; }
     int wrongAnswers() const { return wrong_; }
+    // Nothing remembered: no wrong answer, no rest, no opening that can still decide one.
+    bool Fresh(double now) const;
 
     // "wrong rest_left opening_age..." with times in seconds to a tenth.
     std::string Save(double now) const;

@@ -49,6 +49,11 @@ void ParentalControl::OnApplicationPause(bool paused) {
 void ParentalControl::OnApplicationQuit() { StoreRest(); }
 
 void ParentalControl::StoreRest() {
+    // A gate with nothing to remember leaves no entry behind.
+    if (rest_.Fresh(Now())) {
+        if (engine::Prefs::HasKey(kRestPreference)) engine::Prefs::DeleteKey(kRestPreference);
+        return;
+    }
     const std::string state = rest_.Save(Now());
     if (state != engine::Prefs::GetString(kRestPreference, "")) engine::Prefs::SetString(kRestPreference, state);
 }

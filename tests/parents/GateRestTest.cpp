@@ -77,6 +77,13 @@ TEST(GateRest, TheStoredTextCarriesTheRestOnAndBadTextLeavesTheGateFresh) {
         EXPECT_NEAR(loaded.RestLeft(50), c.restLeft, 1e-6);
         EXPECT_EQ(loaded.wrongAnswers(), c.wrong);
     }
+    GateRest fresh;
+    EXPECT_TRUE(fresh.Fresh(0));
+    fresh.Wrong(0);
+    EXPECT_FALSE(fresh.Fresh(64));
+    fresh.Tick(65);
+    EXPECT_TRUE(fresh.Fresh(65)) << "nothing is left to store once the wrong answer is forgotten";
+
     // Of the stored openings only the two newest can still decide a rest: the next opening
     // makes the third within five minutes, counted from the one 20 s old.
     GateRest openings;
