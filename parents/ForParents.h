@@ -1,6 +1,9 @@
 // The parents' menu behind the gate: an "about" block and buttons that rate the app and open
 // the privacy policy and the terms of use, in a scrolling list; and those two text windows.
+// While the list holds rows below what it shows, a bobbing arrow on the panel's lower edge
+// says so; a tap on it glides the list down by a view.
 #pragma once
+#include "engine/anim/Tween.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -14,11 +17,13 @@ class ForParents : public Window {
 public:
     engine::Ref<engine::ScrollRect> scrollRect;
     engine::Ref<engine::Object> aboutRect;
+    engine::Ref<engine::Object> scrollHint;
     template <class V>
     void Fields(V& v) {
         Window::Fields(v);
         v("scrollRect", scrollRect);
         v("aboutRect", aboutRect);
+        v("scrollHint", scrollHint);
     }
     // The about block's height for a screen: shorter blocks on longer screens.
     static int AboutHeightFor(int width, int height);
@@ -26,17 +31,27 @@ public:
     void RateApp();
     void PrivacyPolicy();
     void TermsOfUse();
+    // Glides the list down by the height of its view (to its end at most).
+    void ScrollDown();
+    // Whether rows lie below what the list shows.
+    bool HasMoreBelow() const;
     void CloseWindow() override;
     bool HandleMessage(std::string_view operation) override;
 
 protected:
     void Start() override;
+    void LateUpdate() override;
 
 private:
     engine::Ref<engine::Object> scrollContent;
+    engine::TweenHandle glide_;
+    float hintY_ = 0;
 };
 
-// A window that shows one text resource.
+// A window that shows one text resource in the player's language: "<path>_<language>" (the
+// language key without "localizedText_": "MeboCore/Text/privacy_he", "..._zh_hans"), in that
+// language's font and reading direction. English is the resource at the path itself, and the
+// page shown, with a warning, for a language that has none.
 class TextWindow : public Window {
 public:
     engine::Ref<engine::Text> text;
@@ -46,6 +61,8 @@ public:
         v("text", text);
     }
     void CloseWindow() override;
+    // The resource path of the page in the current language.
+    static std::string PageOfLanguage(const std::string& resourcePath);
 
 protected:
     void ShowText(const char* resourcePath);

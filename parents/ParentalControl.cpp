@@ -2,16 +2,86 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/io/Prefs.h"
 #include "frame/Utils.h"
 #include "frame/WindowManager.h"
 
 namespace MeboCore {
 ENGINE_REGISTER_COMPONENT(ParentalControl);
 
+namespace {
+double Now() { return engine::Time::unscaledTime(); }
+std::string WholeSeconds(double seconds) { return std::to_string(int(std::ceil(seconds - 1e-6))); }
+}  // namespace
+
+void ParentalControl::Awake() {
+    const std::string stored = engine::Prefs::GetString(kRestPreference, "");
+    if (!stored.empty() && !rest_.Load(stored, Now())) {
+        engine::Log::Warning("The parental gate's stored rest [" + stored.substr(0, 40) +
+                             "] cannot be read: the gate starts without one");
+        engine::Prefs::DeleteKey(kRestPreference);
+    }
+    restShown_ = rest_.Resting(Now());
+}
+
+void ParentalControl::Update() {
+    _shown.Update();
+    const double now = Now();
+    const int remembered = rest_.wrongAnswers();
+    rest_.Tick(now);
+    const bool resting = rest_.Resting(now);
+    if (resting != restShown_) {
+        restShown_ = resting;
+        StoreRest();
+        OnRestChanged.Raise(resting);
+    } else if (rest_.wrongAnswers() != remembered) {
+        StoreRest();
+    }
+}
+
+void ParentalControl::OnApplicationPause(bool paused) {
+    if (paused) StoreRest();
+}
+
+void ParentalControl::OnApplicationQuit() { StoreRest(); }
+
+void ParentalControl::StoreRest() {
+    // A gate with nothing to remember leaves no entry behind.
+    if (rest_.Fresh(Now())) {
+        if (engine::Prefs::HasKey(kRestPreference)) engine::Prefs::DeleteKey(kRestPreference);
+        return;
+    }
+    const std::string state = rest_.Save(Now());
+    if (state != engine::Prefs::GetString(kRestPreference, "")) engine::Prefs::SetString(kRestPreference, state);
+}
+
+bool ParentalControl::Resting() const { return rest_.Resting(Now()); }
+double ParentalControl::RestLeft() const { return rest_.RestLeft(Now()); }
+
+bool ParentalControl::IsResting() {
+    const WindowManager* windows = WindowManager::instance;
+    return windows && windows->parentalControl && windows->parentalControl->Resting();
+}
+
+void ParentalControl::RestMayHaveBegun(bool wasResting) {
+    StoreRest();
+    if (!Resting()) return;
+    engine::Log::Info("The parental gate rests for " + WholeSeconds(RestLeft()) + " s");
+    if (wasResting || restShown_) return;
+    restShown_ = true;
+    OnRestChanged.Raise(true);
+}
+
 void ParentalControl::Init(std::function<void()> onRightAnswer, std::function<void()> onWrongAnswer) {
     if (!_image) _image = object()->GetComponent<engine::Image>();
+    if (Resting()) {
+        engine::Log::Info("The parental gate rests for another " + WholeSeconds(RestLeft()) + " s: it stays closed");
+        return;
+    }
     _onRightAnswer = std::move(onRightAnswer);
     _onWrongAnswer = std::move(onWrongAnswer);
 
@@ -37,16 +107,29 @@ void ParentalControl::Init(std::function<void()> onRightAnswer, std::function<vo
 
 void ParentalControl::Hide(int buttonIndex) {
     _shown.End();
+    // Only an answer button of the showing gate answers; the back key and the close button
+    // (index -1) close it without an answer.
+    const bool answered = IsShowing() && buttonIndex >= 0 && buttonIndex < int(answersTexts.size());
+    const bool wasResting = Resting();
     if (_image) _image->SetEnabled(false);
     if (_window) _window->SetActive(false);
     // Taken before running, so an action that opens the gate again keeps its own actions.
     auto right = std::move(_onRightAnswer), wrong = std::move(_onWrongAnswer);
     _onRightAnswer = _onWrongAnswer = nullptr;
     if (buttonIndex != _correctAnswerIndex) {
+        if (answered) {
+            rest_.Wrong(Now());
+            RestMayHaveBegun(wasResting);
+        }
         if (wrong) wrong();
         if (WindowManager::instance) WindowManager::instance->PlayHideSound();
-    } else if (right) {
-        right();
+    } else {
+        // The rest is decided before the way opens, so what opens finds the gate resting.
+        if (answered) {
+            rest_.Right(Now());
+            RestMayHaveBegun(wasResting);
+        }
+        if (right) right();
     }
 }
 

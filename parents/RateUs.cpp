@@ -5,6 +5,7 @@
 #include "frame/PanelPop.h"
 #include "frame/Utils.h"
 #include "frame/WindowManager.h"
+#include "parents/GateOpener.h"
 
 namespace MeboCore {
 ENGINE_REGISTER_COMPONENT(RateUs);
@@ -69,6 +70,7 @@ void RateUsButton::HideRateUsButton() {
 }
 
 void RateUsButton::OnClick() {
+    if (GateOpener::ShutFor(object())) return;
     if (WindowManager::instance) WindowManager::instance->OpenWindowWithPerentalControl(Constants::WindowsNames::RateUs);
 }
 

@@ -582,10 +582,16 @@ void MoreGamesManager::OpenGame(int32_t gameId, bool ifOpenStoreShowParentalGate
     if (game->isInstalled && engine::Device::LaunchPackage(storeId)) return;
     const auto urls = Utils::GetStoreUrl(storeId);
     auto openStore = [link = urls.first, fallback = urls.second] { Utils::OpenSpecialUrlAndroid(link, fallback); };
-    if (ifOpenStoreShowParentalGate && WindowManager::instance)
+    if (ifOpenStoreShowParentalGate && WindowManager::instance) {
+        // While the gate rests the store stays closed; the banner shows why (GateOpener).
+        if (ParentalControl::IsResting()) {
+            engine::Log::Info("OpenGame: the parental gate rests, the store page of [" + storeId + "] stays closed");
+            return;
+        }
         WindowManager::instance->OpenPerentalControlWithAction(openStore);
-    else
+    } else {
         openStore();
+    }
 }
 
 // --- the catalogue passes ---------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "promo/WideBanner.h"
 
 #include "frame/Utils.h"
+#include "parents/GateOpener.h"
 #include "promo/MoreGamesManager.h"
 
 namespace MeboCore {
@@ -41,6 +42,8 @@ void WideBanner::SetShape(engine::SpritePtr mask, engine::SpritePtr frame, float
 void WideBanner::SetInstalledLook(bool installed) {
     const size_t look = installed ? 1 : 0;
     if (btnGetFreeImage && look < btnGetFreeSprites.size()) btnGetFreeImage->sprite = btnGetFreeSprites[look];
+    // An installed game starts without the gate, so only the others show its rest.
+    if (auto* opener = object()->GetComponent<GateOpener>()) opener->SetGuarding(!installed);
 }
 
 void WideBanner::FitNameTag() {
@@ -63,6 +66,8 @@ void WideBanner::OnApplicationPause(bool) {
 }
 
 void WideBanner::TapOnBanner() {
+    const GateOpener* opener = object()->GetComponent<GateOpener>();
+    if (opener && opener->guarding() && GateOpener::ShutFor(object())) return;
     if (MoreGamesManager::instance)
         MoreGamesManager::instance->OpenGame(_gameId, true);
     else

@@ -47,13 +47,26 @@ TEST_F(LocalizationDataTest, DevicesAcrossTheWorldGetTheirCountryAndLanguage) {
         {"en", "US", "United States/localizedText_en"}, {"es", "US", "United States/localizedText_es"},
         {"en", "GB", "United Kingdom/localizedText_en"}, {"fr", "CA", "Canada/localizedText_fr"},
         {"nl", "BE", "Belgium/localizedText_nl"},       {"it", "CH", "Switzerland/localizedText_it"},
-        {"pt", "BR", "Brazil/localizedText_pt"},         {"es", "AR", "United States/localizedText_es"},
+        {"pt", "BR", "Brazil/localizedText_pt"},         {"es", "AR", "Mexico/localizedText_es"},
         {"he", "IL", "Israel/localizedText_he"},         {"ar", "AE", "Saudi Arabia/localizedText_ar"},
         {"ar", "EG", "Egypt/localizedText_ar"},          {"zh", "CN", "China/localizedText_zh_hans"},
         {"zh", "TW", "Taiwan/localizedText_zh_hant"},    {"zh", "HK", "Hong Kong/localizedText_zh_hant"},
         {"ko", "KR", "Korea/localizedText_ko"},          {"th", "TH", "Thailand/localizedText_th"},
         {"vi", "VN", "United States/localizedText_en"},  // listed, not localized yet
         {"de", "US", "United States/localizedText_en"},
+        // Regions without a cube of their own start in their main language.
+        {"fr", "SN", "France/localizedText_fr"},         {"fr", "CD", "France/localizedText_fr"},
+        {"fr", "HT", "France/localizedText_fr"},         {"de", "LU", "Belgium/localizedText_de"},
+        {"fr", "LU", "Belgium/localizedText_fr"},        {"de", "LI", "Switzerland/localizedText_de"},
+        {"ar", "MA", "Egypt/localizedText_ar"},          {"ar", "DZ", "Egypt/localizedText_ar"},
+        {"ar", "IQ", "Saudi Arabia/localizedText_ar"},   {"pt", "AO", "Portugal/localizedText_pt"},
+        {"pt", "MZ", "Portugal/localizedText_pt"},       {"es", "CO", "Mexico/localizedText_es"},
+        {"es", "UY", "Mexico/localizedText_es"},         {"es", "GQ", "Spain/localizedText_es"},
+        {"nl", "SR", "Netherlands/localizedText_nl"},    {"sv", "AX", "Sweden/localizedText_sv"},
+        {"it", "SM", "Italy/localizedText_it"},          {"ru", "KZ", "Russia/localizedText_ru"},
+        {"zh", "SG", "China/localizedText_zh_hans"},     {"zh", "MO", "Hong Kong/localizedText_zh_hant"},
+        {"en", "IE", "United Kingdom/localizedText_en"}, {"en", "NZ", "Australia/localizedText_en"},
+        {"en", "CM", "United States/localizedText_en"},  // the region's country has no English
     };
     for (const Case& c : cases) {
         Locales::SetOverride({{c.language, c.country, ""}});

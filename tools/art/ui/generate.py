@@ -225,6 +225,17 @@ def icon_back():
     return doc
 
 
+def icon_down():
+    """The back arrow turned to point down: the parents' menu shows it while rows lie below."""
+    doc = Document(ICON, ICON)
+    fill = doc.linear("arrow", [(0, "#b08cff"), (1, "#7e5ee0")])
+    pts = [(64, 110), (106, 66), (82, 66), (82, 20), (46, 20), (46, 66), (22, 66)]
+    doc.add(path(rounded_polygon(pts, 10), fill=fill, stroke=OUTLINE, stroke_width=ICON_LINE,
+                 stroke_linejoin="round"))
+    doc.add(rect(52, 26, 8, 36, 4, fill=WHITE, fill_opacity="0.5"))
+    return doc
+
+
 def icon_globe():
     doc = Document(ICON, ICON)
     sea = doc.radial("sea", [(0, "#8fdcff"), (1, "#3aa6e6")], cx="40%", cy="35%", r="70%")
@@ -564,7 +575,7 @@ def pictures():
         out[f"button_round_tick_{look}"] = round_button(240, GREEN, look, tick_glyph)
         out[f"button_round_cross_{look}"] = round_button(240, RED, look, cross_glyph)
     for name, make in (("icon_parents", icon_parents), ("icon_star", icon_star),
-                       ("icon_close", icon_close), ("icon_back", icon_back),
+                       ("icon_close", icon_close), ("icon_back", icon_back), ("icon_down", icon_down),
                        ("icon_globe", icon_globe), ("icon_games", icon_games),
                        ("icon_check", icon_check), ("icon_privacy", icon_privacy),
                        ("icon_terms", icon_terms), ("icon_about", icon_about),
