@@ -16,7 +16,11 @@
 //   repeated key where it first stood, with the last value;
 // - find, count, contains, at, erase and operator[] take any key that is a text (Key,
 //   std::string_view, a C string); key_compare is transparent so basic_json passes them on;
+// - the arguments of emplace may be members of the same object, even when it has to grow;
+// - growing and erasing move values into new storage and copy keys (keys are const): a key
+//   that fails to allocate there leaves the values moved so far null (basic guarantee);
 // - erase is O(n): the members after the erased ones move up and the index is rebuilt;
+// - an object past kLinearLimit members holds at most 2^32 - 2 (more throws std::length_error);
 // - == and <=> compare the members in order, as std::vector's do, so two objects with the
 //   same members in another order differ.
 // Key must be a text type (std::string): built from, and viewed as, std::string_view.
@@ -24,6 +28,7 @@
 #include <compare>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -115,8 +120,16 @@ public:
         if (const size_type at = PositionOf(key); at != npos) return {begin() + difference_type(at), false};
         // The index grows first, so a failure to add the member leaves both as they were.
         ReserveIndex(items_.size() + 1);
-        items_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<K>(key)),
-                            std::forward_as_tuple(std::forward<Args>(args)...));
+        if (items_.size() < items_.capacity()) {
+            items_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<K>(key)),
+                                std::forward_as_tuple(std::forward<Args>(args)...));
+        } else {
+            // The arguments may be members of this object, which growing moves: build it first.
+            value_type member(std::piecewise_construct, std::forward_as_tuple(std::forward<K>(key)),
+                              std::forward_as_tuple(std::forward<Args>(args)...));
+            Reallocate(items_.empty() ? 2 : 2 * items_.capacity());
+            items_.emplace_back(std::move(member));
+        }
         if (!slots_.empty()) Place(items_.size() - 1);
         return {std::prev(end()), true};
     }
@@ -199,10 +212,20 @@ public:
     friend auto operator<=>(const OrderedMap& a, const OrderedMap& b) { return a.items_ <=> b.items_; }
 
 private:
-    using Slots = std::vector<size_type, typename std::allocator_traits<Allocator>::template rebind_alloc<size_type>>;
+    // A slot of the index: 0 when empty, else the member's position + 1 in the low 32 bits and a
+    // tag of 32 bits from its key's hash above, so a probe compares keys only when tags match.
+    using Slot = std::uint64_t;
+    using Slots = std::vector<Slot, typename std::allocator_traits<Allocator>::template rebind_alloc<Slot>>;
     static constexpr size_type npos = size_type(-1);
+    static constexpr size_type kMaxIndexed = 0xFFFFFFFEu;
 
-    static size_type Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    static std::size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    // The low bits of the hash choose the home slot; the tag is the high half of the hash times an
+    // odd constant, which depends on all of the hash's bits.
+    static size_type Home(std::size_t hash, size_type mask) { return size_type(hash) & mask; }
+    static Slot Tag(std::size_t hash) {
+        return (std::uint64_t(hash) * 0x9E3779B97F4A7C15ull) & 0xFFFFFFFF00000000ull;
+    }
     static std::string_view View(const Key& key) { return std::string_view(key); }
 
     template <class K>
@@ -213,11 +236,14 @@ private:
                 if (View(items_[i].first) == wanted) return i;
             return npos;
         }
+        const std::size_t hash = Hash(wanted);
+        const Slot tag = Tag(hash);
         const size_type mask = slots_.size() - 1;
-        for (size_type s = Hash(wanted) & mask;; s = (s + 1) & mask) {
-            const size_type slot = slots_[s];
+        for (size_type s = Home(hash, mask);; s = (s + 1) & mask) {
+            const Slot slot = slots_[s];
             if (slot == 0) return npos;
-            if (View(items_[slot - 1].first) == wanted) return slot - 1;
+            const size_type at = size_type(slot & 0xFFFFFFFFu) - 1;
+            if ((slot & 0xFFFFFFFF00000000ull) == tag && View(items_[at].first) == wanted) return at;
         }
     }
     template <class K>
@@ -228,13 +254,15 @@ private:
     }
 
     // Index invariant: with more than kLinearLimit members, slots_ has a power-of-two size of
-    // at least twice the member count, and every member's position + 1 is in exactly one slot,
-    // reached from its key's hash without crossing an empty slot (0). Otherwise slots_ is empty.
+    // at least twice the member count, and every member is in exactly one slot, reached from
+    // its key's home slot without crossing an empty one. Otherwise slots_ is empty (and a
+    // lookup scans, which is right at any size).
 
     // Makes the index ready for `count` members; Place then needs no allocation.
     void ReserveIndex(size_type count) {
         if (count <= kLinearLimit) return;
         if (!slots_.empty() && count * 2 <= slots_.size()) return;
+        if (count > kMaxIndexed) throw std::length_error("an object of more than 2^32 - 2 members");
         size_type capacity = 16;
         while (capacity < count * 2) capacity *= 2;
         Slots fresh(capacity, 0, slots_.get_allocator());
@@ -242,29 +270,35 @@ private:
         for (size_type i = 0; i < items_.size(); ++i) Place(i);
     }
     void Place(size_type position) {
+        const std::size_t hash = Hash(View(items_[position].first));
         const size_type mask = slots_.size() - 1;
-        size_type s = Hash(View(items_[position].first)) & mask;
+        size_type s = Home(hash, mask);
         while (slots_[s] != 0) s = (s + 1) & mask;
-        slots_[s] = position + 1;
+        slots_[s] = Tag(hash) | Slot(position + 1);
     }
     void RebuildIndex() {
         slots_.clear();
         ReserveIndex(items_.size());
     }
 
-    // Members cannot be assigned (their keys are const), so the ones after the erased range
-    // are rebuilt: at the end the vector just shrinks, elsewhere the kept members move into a
-    // new vector (values move, keys are copied).
+    // A member's key is const, so a member cannot be moved whole: the vector itself would copy
+    // every value, deeply, when it grows. Here the members go into a new vector with their keys
+    // copied and their values moved.
+    void Reallocate(size_type capacity, size_type skipFrom = 0, size_type skipTo = 0) {
+        Container moved(items_.get_allocator());
+        moved.reserve(capacity);
+        for (size_type i = 0; i < items_.size(); ++i)
+            if (i < skipFrom || i >= skipTo) moved.emplace_back(std::move(items_[i]));
+        items_.swap(moved);
+    }
+
+    // At the end the vector just shrinks; elsewhere the kept members move into a new one.
     void EraseRange(size_type from, size_type to) {
         if (from >= to) return;
         if (to == items_.size()) {
             while (items_.size() > from) items_.pop_back();
         } else {
-            Container kept(items_.get_allocator());
-            kept.reserve(items_.size() - (to - from));
-            for (size_type i = 0; i < items_.size(); ++i)
-                if (i < from || i >= to) kept.emplace_back(std::move(items_[i]));
-            items_.swap(kept);
+            Reallocate(items_.size() - (to - from), from, to);
         }
         RebuildIndex();
     }

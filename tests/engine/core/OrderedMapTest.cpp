@@ -62,9 +62,12 @@ TEST(OrderedMapTest, RandomOperationsLeaveTheSameDocumentAsOrderedJson) {
         const int value = int(random() % 1000);
         const int op = int(random() % 100);
         SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(op) + " key " + key);
-        if (op < 40) {  // add or replace
+        if (op < 30) {  // add or replace
             ours[key] = value;
             old[key] = value;
+        } else if (op < 40) {  // values that own memory move with their members
+            ours[key] = Json{{"n", value}, {"list", {value, "x"}}};
+            old[key] = Old{{"n", value}, {"list", {value, "x"}}};
         } else if (op < 50) {  // emplace leaves a present key alone
             const bool added = ours.emplace(key, value).second;
             ASSERT_EQ(added, old.emplace(key, value).second);
@@ -104,7 +107,7 @@ TEST(OrderedMapTest, RandomOperationsLeaveTheSameDocumentAsOrderedJson) {
             const auto found = ours.find(key);
             ASSERT_EQ(found == ours.end(), old.find(key) == old.end());
             if (found != ours.end()) {
-                ASSERT_EQ(*found, Json(old.at(key).get<int>()));
+                ASSERT_EQ(found->dump(), old.at(key).dump());
             }
             ASSERT_EQ(ours.contains(key.c_str()), old.contains(key.c_str()));
         }
@@ -152,6 +155,14 @@ TEST(OrderedMapTest, KeysKeepTheirFirstPlaceAndObjectsCompareInOrder) {
     EXPECT_NE(ab, ba);
     EXPECT_EQ(ab, Json::parse(R"({"a": 1, "b": 2})"));
     EXPECT_EQ(ab < ba, Old::parse(ab.dump()) < Old::parse(ba.dump()));
+}
+
+// A member made from another member of the same object, while the object grows its storage.
+TEST(OrderedMapTest, AMemberCanBeMadeFromAnotherAsTheObjectGrows) {
+    Json chain = {{"k0", {{"list", {1, 2, 3}}}}};
+    for (int i = 1; i <= 40; ++i) ASSERT_TRUE(chain.emplace("k" + std::to_string(i), chain.back()).second);
+    EXPECT_EQ(chain.size(), 41u);
+    for (const auto& [key, value] : chain.items()) EXPECT_EQ(value.dump(), R"({"list":[1,2,3]})") << key;
 }
 
 // Every JSON file of the game, its test fixtures and the fuzz seeds: parsed and dumped, or
