@@ -65,10 +65,11 @@ void Preview(const J& value, std::string& out, size_t limit, int depth) {
     out += text.size() > limit ? text.substr(0, limit + 1) : text;
 }
 
-
 // Builds a value from the parser's events, as J::parse does, and refuses a container that
 // would open deeper than kMaxJsonDepth. Values go straight into their parent: the last open
-// container, or for an object the member its key named.
+// container, or for an object the member its key named. (J::parse with a callback would do
+// the depth check too, but it searches the parent for a dropped value each time an object
+// closes, which makes a long list of objects quadratic.)
 template <class J>
 class DomBuilder {
 public:
