@@ -25,11 +25,24 @@ std::string CorePath() {
 }
 std::string GamePath() { return Constants::ResourceFolders::LOCALIZATION; }
 
-// Parses one text resource; false, logged as `operation`'s failure, when it is not JSON.
+// A language's table holds the texts of one game: a few thousand at most. A file with far
+// more items is not a text table of ours, and is refused before they are read.
+constexpr size_t kMaxTextItems = 10000;
+
+// Parses one text resource; false, logged as `operation`'s failure, when it is not JSON or
+// holds more items than a table may.
 bool ReadLocalizationData(const char* operation, const std::string& path, const std::string& text,
                           LocalizationData& out) {
     engine::Json json;
-    if (std::string error; !engine::ParseJson(text, json, error)) {
+    std::string error;
+    bool read = engine::ParseJson(text, json, error);
+    if (auto items = json.find("items"); read && items != json.end() && items->is_array() &&
+                                         items->size() > kMaxTextItems) {
+        error = "it holds " + std::to_string(items->size()) + " items, more than the " +
+                std::to_string(kMaxTextItems) + " a text table may hold";
+        read = false;
+    }
+    if (!read) {
         engine::Log::Error(std::string(operation) + ": Failed! path[" + path + "] Exception[" + error + "]");
         return false;
     }

@@ -1,7 +1,8 @@
 // The records of the localization: countries and their languages as configured, the font
 // of each font type, looked-up sentences and the form of a text resource.
 //
-// A text resource is JSON text: { "items": [ { "key": "play", "value": "Play" }, ... ] }.
+// A text resource is JSON text: { "items": [ { "key": "play", "value": "Play" }, ... ] }, of
+// at most 10000 items (a longer one is refused whole).
 // Values may hold line breaks, the right-to-left tag markers and "{0}"-style placeholders
 // that the caller fills in.
 #pragma once

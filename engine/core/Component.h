@@ -20,12 +20,14 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/OrderedMap.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
 
-using Json = nlohmann::ordered_json;
+// JSON with the members of each object in file order, found by key through an index.
+using Json = nlohmann::basic_json<OrderedMap>;
 class Object;
 class Transform;
 class Collider2D;

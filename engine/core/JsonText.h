@@ -3,6 +3,10 @@
 //
 // - A document nested deeper than kMaxJsonDepth is refused while it is parsed, so no later
 //   step (printing, copying, building objects) can recurse without bound.
+// - Parsing is linear in the size of the text: values are built from the parser's events
+//   straight into place, and objects find their keys through their own index (engine::Json's
+//   object type is engine::OrderedMap). A repeated key keeps its first place and takes the
+//   last value given.
 // - DescribeJson never prints a whole value: its type and a short prefix.
 // - JsonToNumber converts only what fits the target type; a cast of an out-of-range number
 //   is undefined behaviour, so callers get false instead.
@@ -15,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -58,24 +64,96 @@ void Preview(const J& value, std::string& out, size_t limit, int depth) {
     std::string text = value.dump(-1, ' ', false, J::error_handler_t::replace);
     out += text.size() > limit ? text.substr(0, limit + 1) : text;
 }
+
+// Builds a value from the parser's events, as J::parse does, and refuses a container that
+// would open deeper than kMaxJsonDepth. Values go straight into their parent: the last open
+// container, or for an object the member its key named. (J::parse with a callback would do
+// the depth check too, but it searches the parent for a dropped value each time an object
+// closes, which makes a long list of objects quadratic.)
+template <class J>
+class DomBuilder {
+public:
+    using string_t = typename J::string_t;
+
+    explicit DomBuilder(J& root) : root_(root) {}
+
+    bool null() { return Add(nullptr); }
+    bool boolean(bool value) { return Add(value); }
+    bool number_integer(typename J::number_integer_t value) { return Add(value); }
+    bool number_unsigned(typename J::number_unsigned_t value) { return Add(value); }
+    bool number_float(typename J::number_float_t value, const string_t& /*text*/) { return Add(value); }
+    bool string(string_t& value) { return Add(value); }
+    bool binary(typename J::binary_t& value) { return Add(J::binary(value)); }  // not in JSON text
+    bool start_object(size_t /*count*/) { return Open(J::value_t::object); }
+    bool start_array(size_t /*count*/) { return Open(J::value_t::array); }
+    bool key(string_t& name) {
+        // An existing member is reused, so a repeated key keeps its place and the last value wins.
+        member_ = &open_.back()->template get_ref<typename J::object_t&>()[name];
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool parse_error(size_t /*position*/, const std::string& /*token*/, const typename J::exception& e) {
+        error_ = std::string(WithoutPrefix(e.what()));
+        return false;
+    }
+
+    bool tooDeep() const { return tooDeep_; }
+    const std::string& error() const { return error_; }
+
+private:
+    // Where the next value goes. A member or element stays where it is until its container
+    // closes: nothing is added to a container while a child of it is open.
+    J* Slot() {
+        if (open_.empty()) return &root_;
+        J& parent = *open_.back();
+        if (parent.is_array()) {
+            auto& elements = parent.template get_ref<typename J::array_t&>();
+            elements.emplace_back();
+            return &elements.back();
+        }
+        return member_;
+    }
+    template <class V>
+    bool Add(V&& value) {
+        *Slot() = J(std::forward<V>(value));
+        return true;
+    }
+    bool Open(typename J::value_t type) {
+        if (open_.size() >= size_t(kMaxJsonDepth)) {
+            tooDeep_ = true;
+            return false;
+        }
+        J* slot = Slot();
+        *slot = J(type);
+        open_.push_back(slot);
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+
+    J& root_;
+    std::vector<J*> open_;  // the containers open now, outermost first
+    J* member_ = nullptr;   // the member the last key named, in the innermost open object
+    bool tooDeep_ = false;
+    std::string error_;
+};
 }  // namespace jsontext
 
 // Parses `text` into `out`. False, with `error` saying why (no bytes of the file in it), when
 // it is not JSON or is nested too deeply. `allowComments` accepts // and /* */ comments.
 template <class J>
 bool ParseJson(std::string_view text, J& out, std::string& error, bool allowComments = true) {
-    typename J::parser_callback_t depthGuard = [](int depth, nlohmann::json::parse_event_t event, J&) {
-        if ((event == nlohmann::json::parse_event_t::object_start ||
-             event == nlohmann::json::parse_event_t::array_start) &&
-            depth >= kMaxJsonDepth)
-            throw jsontext::TooDeep();
-        return true;
-    };
+    J parsed;
+    jsontext::DomBuilder<J> builder(parsed);
     try {
-        out = J::parse(text, depthGuard, true, allowComments);
-        return true;
-    } catch (const jsontext::TooDeep& e) {
-        error = e.what();
+        if (J::sax_parse(text, &builder, J::input_format_t::json, true, allowComments)) {
+            out = std::move(parsed);
+            return true;
+        }
+        error = builder.tooDeep() ? jsontext::TooDeep().what() : builder.error();
     } catch (const std::exception& e) {
         error = std::string(jsontext::WithoutPrefix(e.what()));
     }

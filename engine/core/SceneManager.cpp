@@ -172,15 +172,25 @@ void AsyncOperation::SetAllowSceneActivation(bool allow) {
 }
 
 bool SceneManager::LoadBuildList() {
+    // A game has tens of scenes; a list of more than this is a mistake, not a game.
+    static constexpr size_t kMaxScenes = 1024;
     Json data;
     std::string error;
-    if (!scenefile::ReadJsonFile(Assets::Find("Scenes/BuildList", {".json"}), data, error)) {
+    const std::string file = Assets::Find("Scenes/BuildList", {".json"});
+    if (!scenefile::ReadJsonFile(file, data, error)) {
         Log::Error("The scene build list couldn't be read: " + error);
         return false;
     }
     if (!data.is_object() || !data.contains("scenes") || !data["scenes"].is_array()) {
         Log::Error("The scene build list should be an object with a list \"scenes\" but is " + DescribeJson(data));
         return false;
+    }
+    for (const char* list : {"scenes", "byNameOnly"}) {
+        if (auto names = data.find(list); names != data.end() && names->size() > kMaxScenes) {
+            Log::Error("The scene build list [" + file + "] names " + std::to_string(names->size()) + " scenes in \"" +
+                       list + "\", more than the " + std::to_string(kMaxScenes) + " a game may have");
+            return false;
+        }
     }
     std::vector<std::string> names;
     for (const Json& n : data["scenes"]) {

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/OrderedMap.h"
 #include "engine/core/Scene.h"
 #include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
-using Json = nlohmann::ordered_json;
+// JSON with the members of each object in file order, found by key through an index.
+using Json = nlohmann::basic_json<OrderedMap>;
 enum class LoadSceneMode { Single, Additive };
 
 class AsyncOperation {

@@ -89,6 +89,17 @@ void ReadNumbers(const Json& j, const char* key, T* out, size_t count, const cha
 
 // A side no texture could have is a mistake, not a request for gigabytes.
 constexpr int kMaxSpriteSide = 16384;
+// A folder's pictures are one scene's or one atlas's: hundreds, never more than this. Longer
+// settings of sprites or exclusions are a mistake, left out whole.
+constexpr size_t kMaxFolderSprites = 4096;
+
+// True, logged, when the member `ctx.field` lists more than kMaxFolderSprites `what`.
+bool TooManyInFolder(const LoadContext& ctx, const Json& member, const char* what) {
+    if (member.size() <= kMaxFolderSprites) return false;
+    Log::Error("The field [" + ctx.field + "] in " + ctx.source + " lists " + std::to_string(member.size()) + " " +
+               what + ", more than the " + std::to_string(kMaxFolderSprites) + " of a folder; it keeps its default");
+    return true;
+}
 
 void ReadMeta(const Json& j, SpriteMeta& m, LoadContext& ctx) {
     if (!j.is_object()) return fields::ReportBadField(ctx, "an object", j);
@@ -138,7 +149,8 @@ const FolderMeta& Folder(const std::string& folder) {
                 ctx.field = "atlas";
                 FieldIO<std::string>::Read(j.value("atlas", Json("")), meta.atlas, ctx);
                 ctx.field = "exclude";
-                FieldIO<std::vector<std::string>>::Read(j.value("exclude", Json::array()), meta.exclude, ctx);
+                if (auto ex = j.find("exclude"); ex == j.end() || !TooManyInFolder(ctx, *ex, "names"))
+                    FieldIO<std::vector<std::string>>::Read(j.value("exclude", Json::array()), meta.exclude, ctx);
                 for (const char* key : {"atlasCanvas", "canvas"}) {
                     auto c = j.find(key);
                     if (c == j.end()) continue;
@@ -160,16 +172,19 @@ const FolderMeta& Folder(const std::string& folder) {
                 }
                 ctx.field = "defaults";
                 if (auto d = j.find("defaults"); d != j.end()) ReadMeta(*d, meta.defaults, ctx);
-                if (auto sprites = j.find("sprites"); sprites != j.end() && sprites->is_object()) {
-                    for (auto it = sprites->begin(); it != sprites->end(); ++it) {
-                        ctx.field = "sprites." + it.key();
-                        SpriteMeta m = meta.defaults;
-                        ReadMeta(it.value(), m, ctx);
-                        meta.sprites[it.key()] = m;
+                ctx.field = "sprites";
+                auto sprites = j.find("sprites");
+                if (sprites != j.end() && !TooManyInFolder(ctx, *sprites, "sprites")) {
+                    if (!sprites->is_object()) {
+                        fields::ReportBadField(ctx, "an object", *sprites);
+                    } else {
+                        for (auto it = sprites->begin(); it != sprites->end(); ++it) {
+                            ctx.field = "sprites." + it.key();
+                            SpriteMeta m = meta.defaults;
+                            ReadMeta(it.value(), m, ctx);
+                            meta.sprites[it.key()] = m;
+                        }
                     }
-                } else if (sprites != j.end()) {
-                    ctx.field = "sprites";
-                    fields::ReportBadField(ctx, "an object", *sprites);
                 }
             }
         }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -190,6 +193,35 @@ TEST_F(LocalizationManagerTest, AMalformedTextResourceIsReportedAndMergesNothing
     m->LoadLocalizedText(broken);
     EXPECT_TRUE(engine::Log::Contains("LoadLocalizedText: Failed! path[Localization/test_broken] Exception["));
     EXPECT_EQ(m->GetLocalizedSentence("greeting").sentence, "Hello");
+}
+
+// A table of more items than a game's texts is refused with a line naming it; the texts read
+// before stay.
+TEST_F(LocalizationManagerTest, ATextTableOfTooManyItemsIsRefusedAndTheTableStays) {
+    Device("en", "NX");
+    LocalizationManager* m = Create();
+    const std::string root = h.dataDir() + "/assets";
+    std::filesystem::create_directories(root + "/Localization");
+    engine::Assets::AddSearchRoot(root);
+    for (const int count : {10001, 10000}) {
+        SCOPED_TRACE(count);
+        const std::string key = "test_many" + std::to_string(count);
+        std::ofstream file(root + "/Localization/" + key + ".json");
+        file << R"({"items": [{"key": "greeting", "value": "Many"})";
+        for (int i = 1; i < count; ++i) file << R"(, {"key": "k)" << i << R"(", "value": "v"})";
+        file << "]}";
+        file.close();
+        SupportedLanguage many;
+        many.languageKey = key;
+        engine::Log::Clear();
+        m->LoadLocalizedText(many);
+        const bool refused = count > 10000;
+        const std::string logged = "LoadLocalizedText: Failed! path[Localization/" + key + "] Exception[it holds " +
+                                   std::to_string(count) + " items, more than the 10000 a text table may hold]";
+        EXPECT_EQ(engine::Log::Contains(logged), refused);
+        EXPECT_EQ(m->GetLocalizedSentence("greeting").sentence, refused ? "Hello" : "Many");
+        EXPECT_EQ(m->GetLocalizedTextDic().count("k9999"), refused ? 0u : 1u);
+    }
 }
 
 TEST_F(LocalizationManagerTest, ChangeFontSetsTheFontAndGivesNormalTextTheDefaultStyle) {

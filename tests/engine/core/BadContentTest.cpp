@@ -202,4 +202,42 @@ TEST_F(BadContentTest, ABuildListThatIsNotAnObjectIsLogged) {
     ASSERT_TRUE(SceneManager::LoadBuildList());
 }
 
+// A list of more scenes than a game has is refused whole, naming the file, and the scenes known
+// before stay: the game goes on with them.
+TEST_F(BadContentTest, ABuildListOfMoreScenesThanAGameHasIsRefused) {
+    struct Case {
+        const char* list;
+        int count;
+        bool read;
+    } cases[] = {{"scenes", 1024, true}, {"scenes", 1025, false}, {"byNameOnly", 1025, false}};
+    const std::string gameRoot = Assets::Root();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " " + std::to_string(c.count));
+        SceneManager::SetBuildList({"TestA"});
+        std::string names = "[\"Home\"";
+        for (int i = 1; i < c.count; ++i) names += ", \"Scene" + std::to_string(i) + "\"";
+        names += "]";
+        const bool scenes = std::string(c.list) == "scenes";
+        Write("Scenes/BuildList.json", scenes ? R"({"scenes": )" + names + "}"
+                                              : R"({"scenes": ["Home"], "byNameOnly": )" + names + "}");
+        Log::Clear();
+        Assets::SetRoot(root);
+        const bool read = SceneManager::LoadBuildList();
+        Assets::SetRoot(gameRoot);
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(Log::Contains("The scene build list [" + root + "/Scenes/BuildList.json] names " +
+                                std::to_string(c.count) + " scenes in \"" + c.list +
+                                "\", more than the 1024 a game may have"),
+                  !c.read)
+            << LogText();
+        if (read) {
+            EXPECT_EQ(SceneManager::NameOfBuildIndex(1023), "Scene1023");
+        } else {
+            EXPECT_EQ(SceneManager::NameOfBuildIndex(0), "TestA");
+            EXPECT_TRUE(h.LoadScene("TestA")) << "the game goes on with the scenes it knew";
+        }
+    }
+    ASSERT_TRUE(SceneManager::LoadBuildList());
+}
+
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "../../TestScenes.h"
+#include "engine/core/Log.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
@@ -178,6 +182,48 @@ TEST(ResourcesTest, PicturesAreRasterisedAtTheSizeTheScreenShowsThem) {
         EXPECT_NEAR(background->size().x * 100 / background->pixelsPerUnit, 2048, 0.01);
         EXPECT_EQ(Resources::LoadSprite("MeboCore/Art/UI/button_round_green_normal", 1)->texture->width(), 360)
             << "an asked scale still wins";
+    }
+}
+
+// Sprite settings listing more sprites or exclusions than a folder holds are left out with a
+// line naming the file; the folder's pictures load as if the member were absent.
+TEST(ResourcesTest, SpriteSettingsListingMoreThanAFolderHoldsAreLeftOut) {
+    struct Case {
+        const char* member;
+        int count;
+        bool read;
+    } cases[] = {{"sprites", 4096, true}, {"sprites", 4097, false}, {"exclude", 4096, true}, {"exclude", 4097, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.count));
+        Harness h;
+        const std::string root = h.dataDir() + "/assets", folder = root + "/Many";
+        std::filesystem::create_directories(folder);
+        for (const char* name : {"dot", "other"})
+            std::ofstream(folder + "/" + name + ".svg")
+                << R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
+        // "dot" first: with the member read it is pivoted at a corner, or left out of the atlas.
+        const bool sprites = std::string(c.member) == "sprites";
+        std::string list = sprites ? R"("dot": {"pivot": [0, 1]})" : R"("dot")";
+        for (int i = 1; i < c.count; ++i) list += ", \"s" + std::to_string(i) + (sprites ? "\": {}" : "\"");
+        std::ofstream(folder + "/sprites.json") << R"({"atlas": "Many/Atlas", ")" << c.member << "\": "
+                                                << (sprites ? "{" : "[") << list << (sprites ? "}}" : "]}");
+        Assets::AddSearchRoot(root);
+        Log::Clear();
+
+        const SpritePtr dot = Resources::LoadSprite("Many/dot");
+        const SpriteAtlasPtr atlas = Resources::LoadAtlas("Many/Atlas");
+        ASSERT_TRUE(dot && atlas);
+        EXPECT_TRUE(atlas->GetSprite("other"));
+        const std::string logged = "The field [" + std::string(c.member) + "] in " + folder + "/sprites.json lists " +
+                                   std::to_string(c.count) + (sprites ? " sprites" : " names") +
+                                   ", more than the 4096 of a folder; it keeps its default";
+        EXPECT_EQ(Log::Contains(logged), !c.read) << logged;
+        if (sprites) {
+            EXPECT_EQ(dot->pivot.x, c.read ? 0.f : 0.5f);
+        } else {
+            EXPECT_EQ(atlas->GetSprite("dot") == nullptr, c.read);
+        }
+        Assets::ClearSearchRoots();
     }
 }
 
