@@ -1,5 +1,8 @@
 #include "promo/WideBanner.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "frame/Utils.h"
 #include "parents/GateOpener.h"
 #include "promo/MoreGamesManager.h"
@@ -50,7 +53,15 @@ void WideBanner::FitNameTag() {
     if (!gameTitle || !bannerNameTag) return;
     fittedTitle_ = gameTitle->text;
     engine::Transform& tag = bannerNameTag->transform;
-    tag.SetSize({gameTitle->preferredWidth() * gameTitle->transform().localScale.x + kNameTagMargin, tag.size().y});
+    float width = gameTitle->preferredWidth() * gameTitle->transform().localScale.x + kNameTagMargin;
+    // The tag ends short of the badge; a longer title is drawn smaller inside it (best fit).
+    float room = object()->transform.size().x - std::abs(tag.anchoredPosition.x) - kNameTagGap;
+    if (btnGetFreeImage) {
+        const engine::Transform& badge = btnGetFreeImage->transform();
+        room -= badge.size().x * std::abs(badge.localScale.x) + std::abs(badge.anchoredPosition.x);
+    }
+    if (room > kNameTagMargin) width = std::min(width, room);
+    tag.SetSize({width, tag.size().y});
 }
 
 void WideBanner::LateUpdate() {

@@ -56,6 +56,7 @@ public:
     bool HandleMessage(std::string_view operation) override;
 
     static constexpr float kNameTagMargin = 58;
+    static constexpr float kNameTagGap = 12;  // between the name tag and the badge
     // How long after a pause or resume the button looks at the installed state again.
     static constexpr float kRefreshDelay = 0.1f;
 
