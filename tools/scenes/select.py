@@ -58,7 +58,7 @@ def dot(k):
                 {"type": "SelectThemeFocusButton", "_image": f"{S}/Dots/Dot{k}/Face",
                  "_normalModeSprite": ART + "focus_dot", "_selectedModeSprite": ART + "focus_dot_selected"},
                 {"type": "ClickSound", "clipName": "ButtonClick"}],
-            "children": [{"name": "Face", "rect": rect(size=(96, 96)),
+            "children": [{"name": "Face", "rect": rect(size=(64, 64)),
                           "components": [{"type": "Image", "sprite": ART + "focus_dot", "raycastTarget": False}]}]}
 
 
@@ -119,7 +119,7 @@ SCREEN = {
                          "childForceExpandWidth": False, "childForceExpandHeight": False},
                         {"type": "UniversalRectTransfromToScreen",
                          "_positionPortrait": [0, DOTS_TOP], "_positionTall": [0, DOTS_TOP],
-                         "_positionVeryTall": [0, DOTS_TOP], "_positionLandscape": [0, DOTS_TOP],
+                         "_positionVeryTall": [0, DOTS_TOP], "_positionLandscape": [0, DOTS_TOP], "_scaleLandscape": 1.3,
                          "_positionWide": [0, DOTS_BOTTOM], "_scaleWide": 1.6,
                          "_positionVeryWide": [0, DOTS_BOTTOM], "_scaleVeryWide": 1.8}],
          "children": [dot(k) for k in range(5)]},
