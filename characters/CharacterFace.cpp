@@ -1,8 +1,8 @@
 #include "characters/CharacterFace.h"
 
-#include <type_traits>
-
+#include <algorithm>
 #include <cstdio>
+#include <type_traits>
 
 #include "characters/CharacterKind.h"
 #include "characters/ImageExtension.h"
@@ -88,7 +88,24 @@ float CharacterFace<Part>::React(const char* trigger) {
         return 0;
     }
     animator->SetTrigger(trigger);
-    return float(animator->PlayingClipCount());
+    return ReactionLength(*animator, trigger);
+}
+
+template <class Part>
+float CharacterFace<Part>::ReactionLength(Animator& animator, const char* trigger) {
+    const AnimatorController* controller = animator.controller.get();
+    if (!controller) return 0;
+    const int t = controller->FindTrigger(trigger);
+    const int current = controller->FindState(animator.CurrentStateName());
+    // The first transition the trigger takes from here, as the animator picks it.
+    for (const AnimatorTransition& transition : controller->transitions) {
+        if (transition.trigger != t || (transition.from >= 0 && transition.from != current)) continue;
+        if (transition.to < 0 || size_t(transition.to) >= controller->states.size()) return 0;
+        const AnimatorState& state = controller->states[size_t(transition.to)];
+        const float speed = state.speed * std::max(animator.speed, 0.f);
+        return state.clip && speed > 0 ? state.clip->length / speed : 0;
+    }
+    return 0;
 }
 
 template <class Part>

@@ -38,8 +38,9 @@ public:
         v("tilt", tilt);
     }
 
-    // Reactions: each sets its trigger and returns the number of clips the animator plays at
-    // the call (the old state's, as the animator switches on its next update), as seconds to wait.
+    // Reactions: each sets its trigger and returns the length in seconds of the reaction it
+    // starts (the clip of the state the trigger leads to from the current one, at its speed),
+    // so a caller can wait for it to be seen; 0 when the trigger starts no clip.
     float Talking();
     float Unique();  // the Girl also wiggles by 1 degree
     float Yuck();
@@ -76,6 +77,7 @@ private:
     // The animator of this object, also before Start.
     engine::Animator* FindAnimator();
     float React(const char* trigger);
+    static float ReactionLength(engine::Animator& animator, const char* trigger);
     // Shows the named frame of the atlas on `part`, at its native size and pivot.
     void ShowFrame(engine::Ref<Part>& part, const char* partName, const std::string& frameName);
 

@@ -101,6 +101,10 @@ void ScrollFocusController::MovementFinished() {
         ChangeFocus(FindNearest());
         return;
     }
+    if (flingToNext && !VelocityBelowMinimum()) {
+        MoveTo(FindNextAhead());
+        return;
+    }
     if (scrollRect && scrollRect->inertia && !VelocityBelowMinimum()) {
         inertiaWatchRoutine.ReplaceOrStartRoutine(this, WatchVelocity());
         return;
@@ -120,6 +124,30 @@ ScrollPoint* ScrollFocusController::FindNearest() {
         if (!nearest || d < best) nearest = point, best = d;
     }
     return nearest;
+}
+
+ScrollPoint* ScrollFocusController::FindNextAhead() {
+    if (focusPoints.empty() || !scrollRect) return nullptr;
+    const engine::ScrollRect* view = scrollRect.get();
+    // Content moving left scrolls towards higher horizontal positions; moving up, towards lower
+    // vertical ones (1 is the top).
+    const bool horizontal = view->horizontal && std::abs(view->velocity.x) >= std::abs(view->velocity.y);
+    const float speed = horizontal ? view->velocity.x : view->velocity.y;
+    if (speed == 0) return FindNearest();
+    const float direction = horizontal ? (speed < 0 ? 1.f : -1.f) : (speed > 0 ? -1.f : 1.f);
+    const engine::Vec2 p = view->normalizedPosition();
+    const float at = horizontal ? p.x : p.y;
+    constexpr float kOnItem = 1e-4f;
+    ScrollPoint* next = nullptr;
+    float best = 0;
+    for (const Ref<ScrollPoint>& ref : focusPoints) {
+        ScrollPoint* point = ref.get();
+        if (!point) continue;
+        const engine::Vec2 q = point->ScrollPosition();
+        const float ahead = ((horizontal ? q.x : q.y) - at) * direction;
+        if (ahead > kOnItem && (!next || ahead < best)) next = point, best = ahead;
+    }
+    return next ? next : FindNearest();
 }
 
 void ScrollFocusController::Glide(ScrollPoint* point, std::function<void()> onEnd) {

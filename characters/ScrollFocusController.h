@@ -7,7 +7,10 @@
 // once if the row is slow (under minVelocityForSnap units per second), else once its
 // inertia has slowed below that; a mouse wheel snaps scrollTimeOut seconds after its last
 // notch; a press that catches the coasting row and lets go without a drag snaps it too.
-// With snap off, the end of a movement only moves the focus to the nearest item.
+// With snap off, the end of a movement only moves the focus to the nearest item. With
+// flingToNext, a drag that ends fast does not coast: the row glides at once onto the nearest
+// item ahead in the fling's direction (the one it is on when none is ahead), so it comes to
+// rest within one glide of the finger's release.
 //
 // CurrentFocusPoint is what other parts listen to: its listeners hear the new item at the
 // start of a glide (MoveTo, a snap), before the row has begun to move; the item's own
@@ -38,6 +41,7 @@ public:
     float scrollTimeOut = 0.5f;  // seconds of wheel quiet before a snap
     bool snap = true;
     float minVelocityForSnap = 150;  // units per second
+    bool flingToNext = false;
     PointFocusEvent CurrentFocusPoint{nullptr};
     bool scrolling = false;  // a wheel movement is going on
     float scrollPauseTime = 0;
@@ -51,6 +55,7 @@ public:
         v("scrollTimeOut", scrollTimeOut);
         v("snap", snap);
         v("minVelocityForSnap", minVelocityForSnap);
+        v("flingToNext", flingToNext);
     }
 
     // Glides the row to `point` and makes it the focused item (at once for CurrentFocusPoint,
@@ -63,6 +68,9 @@ public:
     void CenterAndFocus(ScrollPoint* point);
     // The point nearest to the row's position (ties: the earlier in focusPoints), or null.
     ScrollPoint* FindNearest();
+    // The point nearest to the row's position among those ahead of it in the direction the
+    // content moves (its velocity); FindNearest when none is ahead or the row is still.
+    ScrollPoint* FindNextAhead();
     void SetPointsDirty();
 
     // Movement hooks (the view's own events call them; public for other controls).

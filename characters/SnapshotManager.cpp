@@ -1,5 +1,7 @@
 #include "characters/SnapshotManager.h"
 
+#include <algorithm>
+
 #include "characters/CharacterUtils.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Log.h"
@@ -70,7 +72,11 @@ void SnapshotManager::ShowMoreGamesOffer() {
 void SnapshotManager::OnEndLoadingScreen(Object* movedObject) {
     if (!movedObject || !screen) return;
     movedObject->SetParent(screen.get(), false);
-    movedObject->SetSiblingIndex(2);
+    // Over the spot's branch (the counter), else third among the screen's children.
+    int index = 2;
+    for (Object* o = cupcakeSpot.get(); o; o = o->parent())
+        if (o->parent() == screen.get()) index = o->GetSiblingIndex() + 1;
+    movedObject->SetSiblingIndex(index);
     const auto* cake = movedObject->GetComponent<CupCake>();
     const Vec2 at = cake ? cake->LocalPositionRelateToScreen : Vec2{0, 0};
     movedObject->transform.SetLocalPosition({at.x, at.y, 0});
@@ -80,7 +86,43 @@ void SnapshotManager::OnEndLoadingScreen(Object* movedObject) {
         if (!canvas->worldCamera) canvas->worldCamera = Camera::main();
         canvas->UpdateLayout();
     }
+    StandOnSpot(*movedObject);
     for (DragDropItem* item : movedObject->GetComponentsInChildren<DragDropItem>(true)) Object::Destroy(item);
+}
+
+void SnapshotManager::StandOnSpot(Object& cupcake) {
+    const auto* cake = cupcake.GetComponent<CupCake>();
+    if (!cupcakeSpot || !cake || !screen) return;
+    // Boxes in the screen's space (y up) of the spot and of the cupcake's shown pictures.
+    const Transform& space = screen->transform;
+    struct Box {
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        void Add(const Transform& t, const Transform& space) {
+            Vec3 corners[4];
+            t.GetWorldCorners(corners);
+            for (const Vec3& c : corners) {
+                const Vec2 p = space.WorldToLocal({c.x, c.y});
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            }
+        }
+        float Width() const { return maxX - minX; }
+        float Height() const { return maxY - minY; }
+    } spot, pictures;
+    spot.Add(cupcakeSpot->transform, space);
+    for (const Ref<Image>* part : {&cake->plate, &cake->cup, &cake->cake, &cake->frosting})
+        if (*part && (*part)->enabled() && (*part)->sprite && (*part)->object()->activeInHierarchy())
+            pictures.Add((*part)->object()->transform, space);
+    if (pictures.Width() <= 0 || pictures.Height() <= 0 || spot.Width() <= 0 || spot.Height() <= 0) return;
+    const float scale = std::min(spot.Width() / pictures.Width(), spot.Height() / pictures.Height());
+    // Scaled about its own position p, the pictures' bottom middle b goes to p + (b - p) * scale;
+    // that point is put on the middle of the spot's bottom edge.
+    const Vec3 p = cupcake.transform.localPosition();
+    const Vec2 b{(pictures.minX + pictures.maxX) / 2, pictures.minY};
+    const Vec2 target{(spot.minX + spot.maxX) / 2, spot.minY};
+    cupcake.transform.localScale = cupcake.transform.localScale * scale;
+    cupcake.transform.SetLocalPosition({target.x - (b.x - p.x) * scale, target.y - (b.y - p.y) * scale, p.z});
+    if (canvas) canvas->UpdateLayout();
 }
 
 void SnapshotManager::PressPlayAginButton() {

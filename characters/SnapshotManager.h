@@ -38,6 +38,10 @@ public:
     engine::Ref<engine::Object> characterPos;
     // The scene's more-games button, kept out of the picture like the other two.
     engine::Ref<engine::Object> moreGamesButton;
+    // Where the carried cupcake stands: its pictures are fitted into this rectangle, standing on
+    // its bottom edge in the middle, and drawn just after the spot's branch of the screen. Without
+    // one the cupcake stays where it stood in the game.
+    engine::Ref<engine::Object> cupcakeSpot;
     template <class V>
     void Fields(V& v) {
         v("snapshotButton", snapshotButton);
@@ -51,6 +55,7 @@ public:
         v("canvas", canvas);
         v("characterPos", characterPos);
         v("moreGamesButton", moreGamesButton);
+        v("cupcakeSpot", cupcakeSpot);
     }
 
     void OnEndLoadingScreen(engine::Object* movedObject);
@@ -69,6 +74,7 @@ protected:
 private:
     void MoreGamesRule();
     void ShowMoreGamesOffer();
+    void StandOnSpot(engine::Object& cupcake);
     engine::Routine TakeSnapshot();
     void SetPartsShown(bool shown);
     void Flash();

@@ -57,7 +57,7 @@ TEST_F(CharacterSpriteRendererTest, SwapsFramesOnItsRenderersAndReactsAsTheImage
 
     c->Idol();
     h.Frames(2);
-    EXPECT_EQ(c->Thrilled(), 1.f) << "one clip plays: the blink";
+    EXPECT_NEAR(c->Thrilled(), 1.1f, 1e-4f) << "the length of the clip it starts";
     h.RunSeconds(0.1 + 1 / 60.0);
     EXPECT_NEAR(c->object()->transform.localRotation, -4, 1.5f) << "the wiggle: -4 at 0.1 s";
     h.RunSeconds(0.1);

@@ -42,9 +42,9 @@ TEST_F(CharacterTest, StartsWithTheRestingFramesAtTheirNativeSizeAndPivot) {
     }
 }
 
-// Each reaction returns the clips playing at the call, switches on the next update, shows its
-// face and goes back to blinking.
-TEST_F(CharacterTest, ReactionsReturnOneSwitchOnTheNextUpdateAndEndInBlinking) {
+// Each reaction returns how long it plays, from rest as from blinking, switches on the next
+// update, shows its face and goes back to blinking once that time has passed.
+TEST_F(CharacterTest, ReactionsReturnTheirLengthSwitchOnTheNextUpdateAndEndInBlinking) {
     const struct {
         const char* name;
         float (Character::*react)();
@@ -52,20 +52,32 @@ TEST_F(CharacterTest, ReactionsReturnOneSwitchOnTheNextUpdateAndEndInBlinking) {
     } reactions[] = {{"Talking", &Character::Talking, 21}, {"Unique", &Character::Unique, 27},
                      {"Yuck", &Character::Yuck, 24},       {"Thrilled", &Character::Thrilled, 25},
                      {"Yawn", &Character::Yawn, 26}};
+    // The time from a reaction's call until the character blinks again.
+    auto played = [&](Character* c) {
+        int frames = 0;
+        while (c->animator->CurrentStateName() != "Blinking" && frames < 600) h.Frames(1), ++frames;
+        return float(frames) * Harness::kStep;
+    };
     for (int kind = 0; kind < CHARACTER_KIND_COUNT; ++kind) {
         Character* c = Spawn(kind);
         ASSERT_NE(c, nullptr);
+        // At rest, before any idling: the state there has no clip, the reaction has one.
+        ASSERT_EQ(c->animator->CurrentStateName(), "Idle");
+        const float fromRest = c->Unique();
+        EXPECT_GT(fromRest, 0.5f) << "kind " << kind;
+        EXPECT_NEAR(played(c), fromRest, 2 * Harness::kStep) << "kind " << kind;
         c->Idol();
         h.Frames(1);
         ASSERT_EQ(c->animator->CurrentStateName(), "Blinking");
         for (const auto& r : reactions) {
             SCOPED_TRACE(std::string(r.name) + " of kind " + std::to_string(kind));
-            EXPECT_EQ((c->*r.react)(), 1.f);
+            const float length = (c->*r.react)();
+            EXPECT_GT(length, 0.5f);
             EXPECT_EQ(c->animator->CurrentStateName(), "Blinking") << "not before the animator's update";
             h.Frames(1);
             EXPECT_EQ(c->animator->CurrentStateName(), r.name);
             EXPECT_EQ(SpriteName(c->mouth.get()), Frame(kind, "mouth", r.mouthFrame));
-            ASSERT_TRUE(h.RunUntil([&] { return c->animator->CurrentStateName() == "Blinking"; }, 3));
+            EXPECT_NEAR(played(c) + Harness::kStep, length, 2 * Harness::kStep);
             h.RunSeconds(0.25);  // the first blink
             EXPECT_EQ(SpriteName(c->eyes.get()), Frame(kind, "eyes", 0));
             EXPECT_EQ(SpriteName(c->mouth.get()), Frame(kind, "mouth", 0));

@@ -9,6 +9,7 @@
 
 #include "../engine/render/RenderTestSupport.h"
 #include "../gameplay/GamePlayTestSupport.h"
+#include "../support/TouchTargets.h"
 #include "engine/io/PixelImage.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -123,6 +124,31 @@ struct SnapshotTest : gptest::GamePlayFixture {
 };
 
 constexpr const char* kSnapshot = "Canvas/Screen/SnapshotButtonHolder/SnapshotButton";
+
+// Wherever it stood in the game, the cupcake stands whole on the counter's worktop, in the
+// middle of its spot, drawn over the counter.
+TEST_F(SnapshotTest, TheCupcakeStandsWholeOnTheCounter) {
+    Object* counter = Part("Canvas/Screen/Counter");
+    Object* spot = Part("Canvas/Screen/Counter/CupcakeSpot");
+    ASSERT_TRUE(counter && spot);
+    // The shown pictures of the cupcake (here its cake alone), as one box on screen.
+    auto* cake = cupcake->GetComponent<CupCake>();
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (engine::Image* part : {cake->plate.get(), cake->cup.get(), cake->cake.get(), cake->frosting.get()}) {
+        if (!part || !part->enabled() || !part->object()->activeInHierarchy()) continue;
+        const engine::Rect r = touch::ScreenRectOf(*part->object());
+        left = std::min(left, r.x), right = std::max(right, r.x + r.width);
+        top = std::min(top, r.y), bottom = std::max(bottom, r.y + r.height);
+    }
+    ASSERT_LT(left, right);
+    const engine::Rect place = touch::ScreenRectOf(*spot);
+    EXPECT_NEAR(bottom, place.y + place.height, 2) << "it stands on the worktop";
+    EXPECT_NEAR((left + right) / 2, place.center().x, 2);
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, float(engine::Screen::width()));
+    EXPECT_GE(top, 0);
+    EXPECT_EQ(cupcake->GetSiblingIndex(), counter->GetSiblingIndex() + 1);
+}
 
 TEST_F(SnapshotTest, ThePictureShowsTheCupcakeAndTheBackgroundButNotTheButtonsTheOverlayOrTheCharacter) {
     ASSERT_TRUE(AllShown());

@@ -1,5 +1,8 @@
 // The decorating panels, one per press of play, up to the finished cupcake carried to the end
 // scene; and panels whose atlas lacks pictures.
+#include <algorithm>
+
+#include "../support/TouchTargets.h"
 #include "GamePlayTestSupport.h"
 #include "engine/core/Assets.h"
 #include "tests/support/GameRun.h"
@@ -79,9 +82,9 @@ TEST_F(PanelsTest, PlayWalksThePanelsAndTheLastOneLocksHomeAndBackBeforeItsRowSe
     EXPECT_EQ(sounds.Count("Icing_3"), 1);
 }
 
-// The finished cupcake goes on to the end scene and stands there where it stood on the
-// game's screen, its sprinkles fixed in place.
-TEST_F(PanelsTest, TheFinishedCupcakeIsCarriedToTheEndSceneWhereItStood) {
+// The finished cupcake goes on to the end scene and stands there on the counter, drawn over
+// it, its sprinkles fixed in place.
+TEST_F(PanelsTest, TheFinishedCupcakeIsCarriedToTheEndSceneOntoTheCounter) {
     ASSERT_TRUE(ToCups());
     PullOnto(0, kCupCake + "/Cup");
     h.RunSeconds(0.8);
@@ -95,20 +98,8 @@ TEST_F(PanelsTest, TheFinishedCupcakeIsCarriedToTheEndSceneWhereItStood) {
     ASSERT_TRUE(h.RunUntil([&] { return state() == State::Finish && PlayTakesTaps(); }, 2));
 
     engine::Ref<Object> cupcake = gm()->cupCake;
-    engine::Vec2 lastSeen{-1, -1};
-    engine::Vec2 carriedAt{-1, -1};
-    auto arrival = MeboCore::ScreenLoader::OnEndLoadingScreenCallback.Subscribe([&](Object* moved) {
-        if (auto* cake = moved ? moved->GetComponent<CupCake>() : nullptr)
-            carriedAt = cake->LocalPositionRelateToScreen;
-    });
     ASSERT_TRUE(h.Tap(kPlay));
-    ASSERT_TRUE(h.RunUntil(
-        [&] {
-            if (engine::SceneManager::GetActiveScene()->name != "GamePlay") return true;
-            if (cupcake) lastSeen = engine::ScreenPointOf(*cupcake);
-            return false;
-        },
-        4));
+    ASSERT_TRUE(h.RunUntil([] { return engine::SceneManager::GetActiveScene()->name != "GamePlay"; }, 4));
     ASSERT_TRUE(h.RunUntil([] { return engine::SceneManager::GetActiveScene()->name == "EndSession"; }, 2));
     h.Frames(2);
 
@@ -116,12 +107,19 @@ TEST_F(PanelsTest, TheFinishedCupcakeIsCarriedToTheEndSceneWhereItStood) {
     Object* screen = h.Find("Canvas/Screen");
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(cupcake->parent(), screen);
-    EXPECT_EQ(cupcake->GetSiblingIndex(), 2);
-    const engine::Vec2 now = engine::ScreenPointOf(*cupcake);
-    EXPECT_NEAR(now.x, lastSeen.x, 1) << "where it stood on the game's screen";
-    EXPECT_NEAR(now.y, lastSeen.y, 1);
-    EXPECT_EQ(cupcake->transform.localPosition().x, carriedAt.x);
-    EXPECT_EQ(cupcake->transform.localPosition().y, carriedAt.y);
+    Object* counter = h.Find("Canvas/Screen/Counter");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(cupcake->GetSiblingIndex(), counter->GetSiblingIndex() + 1);
+    // Its lowest shown picture stands on the worktop.
+    float bottom = 0;
+    auto* pieces = cupcake->GetComponent<CupCake>();
+    for (engine::Image* part : {pieces->plate.get(), pieces->cup.get(), pieces->cake.get(), pieces->frosting.get()})
+        if (part && part->enabled() && part->sprite && part->object()->activeInHierarchy()) {
+            const engine::Rect r = touch::ScreenRectOf(*part->object());
+            bottom = std::max(bottom, r.y + r.height);
+        }
+    const engine::Rect spot = touch::ScreenRectOf(*h.Find("Canvas/Screen/Counter/CupcakeSpot"));
+    EXPECT_NEAR(bottom, spot.y + spot.height, 2) << "on the worktop";
     EXPECT_EQ(h.Get<engine::Canvas>("Canvas")->renderMode, engine::RenderMode::ScreenSpaceCamera)
         << "the screen is drawn by the camera from then on";
     EXPECT_TRUE(cupcake->GetComponentsInChildren<DragDropItem>(true).empty()) << "decorations fixed";

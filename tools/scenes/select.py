@@ -14,7 +14,9 @@ S = "#Canvas/Screen"
 ROW = S + "/Row"
 CONTENT = ROW + "/Viewport/Content"
 CARD = (560, 820)
-SPACING = 60
+# Negative: the cards' slots are wider than the shrunk cards beside the one in focus, which
+# then show clearly on both sides of it on a phone.
+SPACING = -12
 NAMES = ["Girl", "Cow", "Witch", "Boy", "Panda"]
 
 
@@ -45,14 +47,25 @@ def card(k):
              "components": [{"type": "Image", "sprite": ART + "play_badge", "raycastTarget": False}]}]}
 
 
+DOT_CELL = 136  # a dot's touch area; its picture is smaller and keeps its own size
+
+
 def dot(k):
-    return {"name": f"Dot{k}", "rect": rect(size=(96, 96)),
+    return {"name": f"Dot{k}", "rect": rect(size=(DOT_CELL, DOT_CELL)),
             "components": [
-                {"type": "LayoutElement", "preferredWidth": 96, "preferredHeight": 96},
-                {"type": "Image", "sprite": ART + "focus_dot"},
-                {"type": "SelectThemeFocusButton", "_image": f"{S}/Dots/Dot{k}",
+                {"type": "LayoutElement", "preferredWidth": DOT_CELL, "preferredHeight": DOT_CELL},
+                {"type": "Image", "color": [1, 1, 1, 0]},
+                {"type": "SelectThemeFocusButton", "_image": f"{S}/Dots/Dot{k}/Face",
                  "_normalModeSprite": ART + "focus_dot", "_selectedModeSprite": ART + "focus_dot_selected"},
-                {"type": "ClickSound", "clipName": "ButtonClick"}]}
+                {"type": "ClickSound", "clipName": "ButtonClick"}],
+            "children": [{"name": "Face", "rect": rect(size=(64, 64)),
+                          "components": [{"type": "Image", "sprite": ART + "focus_dot", "raycastTarget": False}]}]}
+
+
+# The dots' place under the title ribbon (y from the top of the 2048-unit canvas), and on wide
+# landscapes, where the cards fill the height, under the row at the bottom.
+DOTS_TOP = -420
+DOTS_BOTTOM = -1800
 
 
 SCREEN = {
@@ -75,19 +88,22 @@ SCREEN = {
                   "sizeDelta": [0, 1000]},
          "components": [
              {"type": "Image", "color": [1, 1, 1, 0]},
+             # The glide switches its raycasts off, so no card takes a touch while the row moves.
+             {"type": "CanvasGroup"},
              {"type": "ScrollRect", "content": CONTENT, "viewport": ROW + "/Viewport", "horizontal": True,
               "vertical": False, "movementType": 1, "elasticity": 0.1, "inertia": True,
               "decelerationRate": 0.135, "scrollSensitivity": 400},
              {"type": "ScrollRectController"},
-             {"type": "EasedScrollRectMover", "scrollController": ROW, "scrollRect": ROW,
+             {"type": "EasedScrollRectMover", "scrollController": ROW, "scrollRect": ROW, "canvasGroup": ROW,
               "settings": {"easing": 11, "animationLength": 0.4}},
-             {"type": "ScrollFocusController", "scrollRect": ROW, "scrollMover": ROW,
+             # A fast swipe glides straight on to the next card instead of coasting first.
+             {"type": "ScrollFocusController", "scrollRect": ROW, "scrollMover": ROW, "flingToNext": True,
               "focusPoints": [f"{CONTENT}/{n}" for n in NAMES]},
              {"type": "CenteringPadding", "layout": CONTENT, "itemWidth": CARD[0]},
              # Tablets and landscapes show the cards at a smaller share of their size (the focus
              # effect's range there); the row grows to keep them big for a finger.
              {"type": "TransformScaler", "_scaleDefaultPortrait": 1.5, "_scaleTall": 0.667, "_scaleVeryTall": 0.667,
-              "_scaleDefaultLandscape": 1.6, "_scaleWide": 1.0, "_scaleVeryWide": 1.0}],
+              "_scaleDefaultLandscape": 1.6, "_scaleWide": 1.15, "_scaleVeryWide": 1.25}],
          "children": [
              {"name": "Viewport", "rect": {"stretch": True}, "components": [{"type": "RectMask2D"}],
               "children": [
@@ -98,20 +114,26 @@ SCREEN = {
                         "childAlignment": 4, "childForceExpandWidth": False, "childForceExpandHeight": False},
                        {"type": "ContentSizeFitter", "horizontalFit": 2}],
                    "children": [card(k) for k in range(5)]}]}]},
-        {"name": "Dots", "rect": rect((0, 330), (700, 120), anchor=(0.5, 0)),
-         "components": [{"type": "HorizontalLayoutGroup", "spacing": 30, "childAlignment": 4,
+        {"name": "Dots", "rect": rect((0, DOTS_TOP), (5 * DOT_CELL + 4 * 16, DOT_CELL), anchor=(0.5, 1)),
+         "components": [{"type": "HorizontalLayoutGroup", "spacing": 16, "childAlignment": 4,
                          "childForceExpandWidth": False, "childForceExpandHeight": False},
-                        # Closer under the row where a thin phone leaves room below it.
-                        {"type": "TallScreenPositioner", "positionThin": [0, 40], "positionVaryThin": [0, 80]}],
+                        {"type": "UniversalRectTransfromToScreen",
+                         "_positionPortrait": [0, DOTS_TOP], "_positionTall": [0, DOTS_TOP],
+                         "_positionVeryTall": [0, DOTS_TOP], "_positionLandscape": [0, DOTS_TOP], "_scaleLandscape": 1.3,
+                         "_positionWide": [0, DOTS_BOTTOM], "_scaleWide": 1.6,
+                         "_positionVeryWide": [0, DOTS_BOTTOM], "_scaleVeryWide": 1.8}],
          "children": [dot(k) for k in range(5)]},
-        {"name": "BackButton", "rect": rect((120, -140), (160, 160), anchor=(0, 1)),
+        # Held by its outer corner, so that growing on a landscape phone never takes it off screen.
+        {"name": "BackButton", "rect": rect((40, -60), (160, 160), pivot=(0, 1), anchor=(0, 1)),
          "components": [
              {"type": "Image", "sprite": "MeboCore/Art/UI/button_round_small_normal"},
              {"type": "Button", "transition": 2,
               "spriteState": {"pressedSprite": "MeboCore/Art/UI/button_round_small_pressed"},
               "onClickTarget": "#SelectThemeManager", "onClickOperation": "OnBackButtonClick"},
              {"type": "ClickSound", "clipName": "ButtonClick"},
-             {"type": "FlipLayout"}],
+             {"type": "FlipLayout"},
+             # A landscape phone is short: the button grows to stay a finger's size there.
+             {"type": "TransformScaler", "_scaleWide": 1.5, "_scaleVeryWide": 1.8}],
          "children": [{"name": "Icon", "rect": rect(size=(96, 96)),
                        "components": [{"type": "Image", "sprite": "MeboCore/Art/UI/icon_back", "raycastTarget": False},
                                       {"type": "FlipParams", "param": {"mirror": True}}]}]},

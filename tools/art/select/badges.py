@@ -74,8 +74,8 @@ def focus_dot_selected():
 
 
 def select_title():
-    """A ribbon banner with folded tails, scalloped edges and small hearts and
-    stars; plain in the middle, where no lettering goes."""
+    """A ribbon banner with folded tails, stitched edges and small hearts and
+    stars, with three cupcakes in the middle instead of lettering."""
     doc = Document(900, 220)
     face = doc.linear("face", [(0, "#ff9cc6"), (0.5, "#ff74ac"), (1, "#f0558f")])
     tail = doc.linear("tail", [(0, "#f06aa5"), (1, "#d24a86")])
@@ -111,4 +111,9 @@ def select_title():
         doc.add(*m.star(cx + side * 214, 76 + 4, 14, "#ffe46b", rot=side * 10, lw=4, shine=False))
         doc.add(*m.twinkle(cx + side * 400, 30, 12, "#ffe46b"))
         doc.add(*m.twinkle(cx + side * 160, 180, 10, "#ffd0e3"))
+    # three cupcakes in the theme colours, the middle one biggest and standing a little higher
+    for x, y, s, frosting, wrapper, rot in ((cx - 118, 90, 34, "#fff2f8", "#8fe388", -8),
+                                            (cx + 118, 90, 34, "#c59cff", "#ffd34d", 8),
+                                            (cx, 80, 42, "#ffb3d4", "#6fc8ff", 0)):
+        doc.add(*m.cupcake(x, y, s, frosting, wrapper, rot=rot, lw=4.5))
     return doc

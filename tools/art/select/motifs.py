@@ -1,5 +1,6 @@
 """Small theme motifs for the selection cards: hearts, bows, strawberries,
-daisies, cow spots, stars, moons, rockets, cherry blossoms and bamboo leaves.
+daisies, cow spots, stars, moons, rockets, cherry blossoms, bamboo leaves and
+cupcakes.
 
 Every motif is a function (cx, cy, s, ...) returning a list of SVG elements,
 about 2 s across, centred on (cx, cy), with the house outline.
@@ -168,4 +169,34 @@ def leaf(cx, cy, s, colour="#6fc45a", rot=0, lw=LW):
     out = [path(shape, fill=colour, **_ol(lw)),
            path(d("M", cx + s * 0.2, cy, "L", cx + s * 1.5, cy), fill="none", stroke=darker(colour, 0.18),
                 stroke_width=lw * 0.6, stroke_linecap="round")]
+    return _turn(out, cx, cy, rot)
+
+
+def cupcake(cx, cy, s, frosting="#ff8fc0", wrapper="#7ec8ff", rot=0, lw=LW):
+    """A little cupcake: a pleated wrapper, a three-puff frosting dome with a
+    shine, sprinkles and a cherry on top. About 2 s tall, centred on (cx, cy)."""
+    out = []
+    top, base = cy + s * 0.1, cy + s * 0.95
+    cup = [(cx - s * 0.78, top), (cx + s * 0.78, top), (cx + s * 0.56, base), (cx - s * 0.56, base)]
+    out.append(path(rounded_polygon(cup, s * 0.1), fill=wrapper, **_ol(lw)))
+    dark = darker(wrapper, 0.22)
+    for k in (-2, -1, 0, 1, 2):
+        x0, x1 = cx + k * s * 0.3, cx + k * s * 0.22
+        out.append(path(d("M", x0, top + s * 0.12, "L", x1, base - s * 0.1), fill="none", stroke=dark,
+                        stroke_width=lw * 0.7, stroke_linecap="round"))
+    # the dome: a wide base puff, a middle puff and a small top swirl
+    out.append(ellipse(cx, top - s * 0.08, s * 0.92, s * 0.34, fill=frosting, **_ol(lw)))
+    out.append(ellipse(cx, top - s * 0.38, s * 0.68, s * 0.3, fill=frosting, **_ol(lw)))
+    out.append(ellipse(cx + s * 0.04, top - s * 0.64, s * 0.38, s * 0.22, fill=frosting, **_ol(lw)))
+    out.append(ellipse(cx - s * 0.36, top - s * 0.44, s * 0.18, s * 0.08, fill=WHITE, fill_opacity="0.7",
+                       transform=f"rotate(-20 {cx - s * 0.36:.1f} {top - s * 0.44:.1f})"))
+    for (fx, fy, colour) in ((-0.5, -0.05, "#ffe46b"), (0.42, -0.12, "#8fe388"), (0.18, -0.36, "#6fc8ff"),
+                             (-0.2, -0.3, "#c59cff"), (0.56, 0.02, "#ffffff")):
+        out.append(ellipse(cx + fx * s, top + fy * s, s * 0.09, s * 0.04, fill=colour,
+                           transform=f"rotate({(fx * 90):.0f} {cx + fx * s:.1f} {top + fy * s:.1f})"))
+    # the cherry and its stalk
+    out.append(path(d("M", cx + s * 0.08, top - s * 0.98, "Q", cx + s * 0.2, top - s * 1.2, cx + s * 0.38,
+                      top - s * 1.22), fill="none", stroke=OUTLINE, stroke_width=lw * 0.8, stroke_linecap="round"))
+    out.append(circle(cx + s * 0.04, top - s * 0.9, s * 0.2, fill="#ff3d5a", **_ol(lw)))
+    out.append(circle(cx - s * 0.03, top - s * 0.97, s * 0.06, fill=WHITE, fill_opacity="0.8"))
     return _turn(out, cx, cy, rot)
