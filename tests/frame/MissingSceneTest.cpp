@@ -82,6 +82,11 @@ TEST_P(MissingScene, TheSceneLeftComesBackLiveWithItsTapsAndTheBackKey) {
 
     EXPECT_TRUE(l.takesATap(*this));
     h.Back();
+    // In the middle of a cupcake the back key asks first: the tick leaves.
+    if (Active() == "GamePlay") {
+        h.RunSeconds(0.6);
+        EXPECT_TRUE(h.Tap("WindowManager/LeaveCupcake/Panel/Leave")) << "the back key asks to leave the cupcake";
+    }
     EXPECT_TRUE(h.RunUntil([] { return Active() == "Home" && !ScreenLoader::IsLoadingScreen; }, 3)) << "the back key";
 }
 
