@@ -131,7 +131,22 @@ std::optional<MeboCore::HintStep> GamePlayManager::NextHint() const {
     const auto* playButton = play ? play->GetComponent<Button>() : nullptr;
     if (usedPanel_ == currentPanelIndex_ && playButton && playButton->interactable && live(play))
         return step(Gesture::Tap, play);
+    // The part of the cupcake the panel's items dress: the cup, the plate, the frosting, and
+    // for sprinkles and toppings the top (the frosting when there is one, else the cake).
     Object* onto = cupCake.get();
+    if (const CupCake* cake = cupCake ? cupCake->GetComponent<CupCake>() : nullptr) {
+        const Image* part = nullptr;
+        switch (currentPanelIndex_) {
+        case 1: part = cake->cup.get(); break;
+        case 2: part = cake->plate.get(); break;
+        case 3: part = cake->frosting.get(); break;
+        default:
+            part = cake->frosting && cake->frosting->enabled() && cake->frosting->HasPicture() ? cake->frosting.get()
+                                                                                             : cake->cake.get();
+            break;
+        }
+        if (part) onto = part->object();
+    }
     if (currentState == State::CakeBeforeOven) {
         onto = bowl.get();
         for (size_t stage : {size_t(4), size_t(3)})

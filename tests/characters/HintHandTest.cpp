@@ -60,15 +60,16 @@ TEST(HintHand, OnTheThemeRowItTapsTheCardInFocusOnceTheRowRests) {
     const Vec2 card = HintHand::ScreenPointOf(*Focused()->object()), tip = Hint()->FingertipOnScreen();
     EXPECT_LT(std::hypot(card.x - tip.x, card.y - tip.y), 4.f);
 
-    // A swipe stops it; while the row glides to its new card it stays away.
+    // A swipe stops it; while the row coasts and glides to its new card it stays away.
     const Vec2 middle{236, 512};
     h.Drag(middle, middle + Vec2{-200, 0}, 0.2);
     EXPECT_FALSE(Hint()->Showing());
     bool duringGlide = false;
     ASSERT_TRUE(h.RunUntil([&] {
         duringGlide |= Hint()->Showing();
-        return Focused() && Focused()->IsFocused() && !manager->_scrollFocusController->scrollMover->Moving;
-    }, 3));
+        const auto* row = manager->_scrollFocusController.get();
+        return Focused() && Focused()->IsFocused() && !row->scrollMover->Moving && row->VelocityBelowMinimum();
+    }, 4));
     EXPECT_FALSE(duringGlide);
     ASSERT_TRUE(AwaitHint(h, kIdle + 1));
     EXPECT_EQ(Hint()->shown().piece.get(), Focused()->object());

@@ -182,12 +182,19 @@ TEST_F(HintsTest, EachStepShowsItsOwnPieceAndTarget) {
                     t.h.RunUntil([&t] { return t.state() == State::CakeAfterOven; }, 4) && t.RowSettled(10);
          },
          Gesture::Drag, [](HintsTest& t) { return t.Thumbnail(0)->object(); },
-         [](HintsTest& t) { return t.gm()->cupCake.get(); }},
+         [](HintsTest& t) { return Path(t, kCupCake + "/Cup"); }},
         {"next after a panel is used", [](HintsTest& t) {
-             t.PullOnto(0, kCupCake);
+             t.PullOnto(0, kCupCake + "/Cup");
              return t.h.RunUntil([&t] { return t.PlayTakesTaps(); }, 3);
          },
          Gesture::Tap, [](HintsTest& t) { return Path(t, kPlay); }, None},
+        {"plates", [](HintsTest& t) { return t.NextPanel(); }, Gesture::Drag,
+         [](HintsTest& t) { return t.Thumbnail(0)->object(); }, [](HintsTest& t) { return Path(t, kCupCake + "/Plate"); }},
+        {"frostings", [](HintsTest& t) { return t.NextPanel(); }, Gesture::Drag,
+         [](HintsTest& t) { return t.Thumbnail(0)->object(); },
+         [](HintsTest& t) { return Path(t, kCupCake + "/Frosting"); }},
+        {"sprinkles on a bare cake", [](HintsTest& t) { return t.NextPanel(); }, Gesture::Drag,
+         [](HintsTest& t) { return t.Thumbnail(0)->object(); }, [](HintsTest& t) { return Path(t, kCupCake + "/Cake"); }},
     };
     for (const StepCase& c : steps) {
         SCOPED_TRACE(c.name);
