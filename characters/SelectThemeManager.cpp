@@ -46,7 +46,7 @@ std::optional<MeboCore::HintStep> SelectThemeManager::NextHint() const {
     if ((mover && mover->Moving) || !_scrollFocusController->VelocityBelowMinimum()) return std::nullopt;
     const ScrollPoint* point = _scrollFocusController->CurrentFocusPoint.Value().get();
     if (!point || !point->IsFocused()) return std::nullopt;
-    return MeboCore::HintStep{MeboCore::HintStep::Gesture::Tap, point->object(), nullptr};
+    return MeboCore::HintStep{MeboCore::HintStep::Gesture::Tap, point->object(), nullptr, nullptr};
 }
 
 Routine SelectThemeManager::StartRoutineBody() {

@@ -58,8 +58,8 @@ std::optional<MeboCore::HintStep> SnapshotManager::NextHint() const {
     if (taking_ || !live(playAginButton)) return std::nullopt;
     const auto* camera = live(snapshotButton) ? snapshotButton->GetComponent<Button>() : nullptr;
     if (camera && camera->interactable)
-        return MeboCore::HintStep{MeboCore::HintStep::Gesture::Tap, snapshotButton, playAginButton};
-    return MeboCore::HintStep{MeboCore::HintStep::Gesture::Tap, playAginButton, nullptr};
+        return MeboCore::HintStep{MeboCore::HintStep::Gesture::Tap, snapshotButton, playAginButton, nullptr};
+    return MeboCore::HintStep{MeboCore::HintStep::Gesture::Tap, playAginButton, nullptr, nullptr};
 }
 
 void SnapshotManager::MoreGamesRule() {

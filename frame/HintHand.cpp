@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
 #include "frame/ScreenLoader.h"
 #include "frame/WindowManager.h"
 
@@ -60,6 +61,34 @@ void HintHand::PlaceAt(Vec2 screen) {
     if (hand) hand->transform.SetPosition(WorldOf(screen));
 }
 
+void HintHand::MakeGhost(const Object& piece) {
+    DropGhost();
+    const Image* picture = piece.GetComponent<Image>();
+    if (!picture || !picture->HasPicture() || !hand) return;
+    const Canvas* own = object()->GetComponent<Canvas>();
+    const Canvas* theirs = piece.GetComponentInParent<Canvas>();
+    if (!own || !theirs || own->scaleFactor() <= 0) return;
+    Vec3 corners[4];
+    piece.transform.GetWorldCorners(corners);
+    const Vec2 a = theirs->WorldToScreen(corners[0].xy()), c = theirs->WorldToScreen(corners[2].xy());
+    Object* ghost = Object::Create("Ghost", object());
+    ghost->transform.isRect = true;
+    ghost->transform.sizeDelta = {std::abs(c.x - a.x) / own->scaleFactor(), std::abs(c.y - a.y) / own->scaleFactor()};
+    ghost->SetSiblingIndex(0);  // under the hand
+    auto* image = ghost->AddComponent<Image>();
+    image->sprite = picture->sprite;
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    image->color = {1, 1, 1, GHOST_ALPHA};
+    ghost->transform.SetPosition(hand->transform.position());
+    ghost_ = ghost;
+}
+
+void HintHand::DropGhost() {
+    if (ghost_) Object::Destroy(ghost_.get());
+    ghost_.reset();
+}
+
 bool HintHand::FrameworkBusy() {
     if (ScreenLoader::IsLoadingScreen) return true;
     return WindowManager::instance && WindowManager::instance->openWindowCount() > 0;
@@ -71,6 +100,7 @@ void HintHand::Update() {
         if (showing_) Stop();
         return;
     }
+    if (ghost_ && hand) ghost_->transform.SetPosition(hand->transform.position());
     std::optional<HintStep> next;
     if (!FrameworkBusy() && provider_) next = provider_();
     if (showing_) {
@@ -94,6 +124,7 @@ void HintHand::Begin(HintStep step) {
 
 void HintHand::Stop() {
     routine_.Stop();
+    DropGhost();
     showing_.reset();
     idle_ = 0;
     if (!hand) return;
@@ -142,10 +173,13 @@ Routine HintHand::Show() {
     case HintStep::Gesture::Drag:
         if (hand) Tweens::ScaleTo(hand.get(), {kPressedScale, kPressedScale, 1}, Eased(0.15f));
         co_await Wait(0.2);
+        if (Object* carried = step.carried ? step.carried.get() : step.piece.get()) MakeGhost(*carried);
         if (step.piece && step.target) co_await Glide(ScreenPointOf(*step.target), 1.2f);
         co_await Wait(0.2);
+        if (ghost_) Tweens::FadeTo(ghost_.get(), 0, Eased(0.3f, Ease::Linear));
         if (hand) Tweens::ScaleTo(hand.get(), {1, 1, 1}, Eased(0.15f));
         co_await Wait(0.3);
+        DropGhost();
         break;
     case HintStep::Gesture::Wiggle: {
         if (hand) Tweens::ScaleTo(hand.get(), {kPressedScale, kPressedScale, 1}, Eased(0.15f));

@@ -23,6 +23,8 @@ struct HintStep {
     engine::Ref<engine::Object> piece;
     // Drag: where the piece goes. Tap: a second thing tapped after the piece (may be null).
     engine::Ref<engine::Object> target;
+    // Drag: the picture that travels under the fingertip (null: the piece's own image, if any).
+    engine::Ref<engine::Object> carried;
 };
 
 class HintHand : public engine::Component {
@@ -35,6 +37,8 @@ public:
     using Provider = std::function<std::optional<HintStep>()>;
 
     engine::Ref<engine::Object> hand;  // the glove's picture, inactive at rest
+    // While the hand drags, a faded copy of the piece's picture travels under the fingertip.
+    static constexpr float GHOST_ALPHA = 0.75f;
     template <class V>
     void Fields(V& v) {
         v("hand", hand);
@@ -69,12 +73,16 @@ private:
     engine::Routine Glide(engine::Vec2 screen, float seconds);
     engine::Routine Press(int times);
     void PlaceAt(engine::Vec2 screen);
+    // The faded copy of `piece`'s picture under the hand; none for a piece without an image.
+    void MakeGhost(const engine::Object& piece);
+    void DropGhost();
     engine::Vec3 WorldOf(engine::Vec2 screen) const;
 
     Provider provider_;
     std::optional<HintStep> showing_;
     float idle_ = 0;
     engine::RoutineHandle routine_;
+    engine::Ref<engine::Object> ghost_;
 };
 
 }  // namespace MeboCore

@@ -94,7 +94,7 @@ void GamePlayManager::SetPlayButtonCalm(bool calm) {
 std::optional<MeboCore::HintStep> GamePlayManager::NextHint() const {
     using Gesture = MeboCore::HintStep::Gesture;
     auto step = [](Gesture gesture, Object* piece, Object* target = nullptr) {
-        return std::optional<MeboCore::HintStep>{MeboCore::HintStep{gesture, piece, target}};
+        return std::optional<MeboCore::HintStep>{MeboCore::HintStep{gesture, piece, target, nullptr}};
     };
     auto live = [](const Object* o) { return o && !o->IsPendingDestroy() && o->activeInHierarchy(); };
     // The ingredients, the bowl and the pan share the animation lock; it means nothing once
@@ -161,7 +161,11 @@ std::optional<MeboCore::HintStep> GamePlayManager::NextHint() const {
         const auto* thumbnail = child->GetComponent<ThumbnailItem>();
         if (!live(child.get()) || !thumbnail || !thumbnail->IsShown()) continue;
         const float x = MeboCore::HintHand::ScreenPointOf(*child).x;
-        if (x > 0 && x < width) return step(Gesture::Drag, child.get(), onto);
+        if (x > 0 && x < width) {
+            auto hint = step(Gesture::Drag, child.get(), onto);
+            if (thumbnail->image) hint->carried = thumbnail->image->object();
+            return hint;
+        }
     }
     return std::nullopt;
 }
