@@ -164,11 +164,18 @@ Routine HintHand::Show() {
     hand->SetActive(true);
     Tweens::Stop(hand.get());
     hand->transform.localScale = {1, 1, 1};
-    PlaceAt(ScreenPointOf(*step.piece));
-    Tweens::FadeTo(hand.get(), 1, Eased(kFadeIn, Ease::Linear));
-    co_await Wait(kFadeIn + 0.15f);
+    // The glove hangs below its fingertip; where that would take it off the bottom of the
+    // screen (buttons and the drawer low on a wide screen) it points down from above instead.
+    const Vec2 start = ScreenPointOf(*step.piece);
+    float lowest = start.y;
+    if (step.target) lowest = std::max(lowest, ScreenPointOf(*step.target).y);
     const Canvas* canvas = object()->GetComponent<Canvas>();
     const float unit = canvas ? canvas->scaleFactor() : 1.f;  // screen pixels per canvas unit
+    const float reachDown = hand->transform.size().y * hand->transform.pivot.y * unit;
+    hand->transform.localRotation = lowest + reachDown > float(Screen::height()) ? 180.f : 0.f;
+    PlaceAt(start);
+    Tweens::FadeTo(hand.get(), 1, Eased(kFadeIn, Ease::Linear));
+    co_await Wait(kFadeIn + 0.15f);
     switch (step.gesture) {
     case HintStep::Gesture::Drag:
         if (hand) Tweens::ScaleTo(hand.get(), {kPressedScale, kPressedScale, 1}, Eased(0.15f));
