@@ -91,7 +91,8 @@ void HintHand::DropGhost() {
 
 bool HintHand::FrameworkBusy() {
     if (ScreenLoader::IsLoadingScreen) return true;
-    return WindowManager::instance && WindowManager::instance->openWindowCount() > 0;
+    // A window, the parental gate or a notification over the scene.
+    return WindowManager::instance && WindowManager::instance->GetActiveWindow() != nullptr;
 }
 
 void HintHand::Update() {

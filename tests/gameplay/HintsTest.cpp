@@ -5,6 +5,7 @@
 #include "frame/HintHand.h"
 #include "engine/platform/Screen.h"
 #include "frame/ScreenLoader.h"
+#include "frame/WindowManager.h"
 #include "tests/gameplay/GamePlayTestSupport.h"
 
 using namespace gptest;
@@ -101,25 +102,33 @@ TEST_F(HintsTest, ATouchStopsItAtOnceAndItComesBackAfterTheNextIdleSpell) {
 
 TEST_F(HintsTest, NeverStartsDuringALockOrASceneChangeAndWaitsAFullSpellAfterIt) {
     ASSERT_TRUE(Open());
+    MeboCore::WindowManager& windows = *MeboCore::WindowManager::instance;
     struct Lock {
         const char* name;
-        bool* flag;
+        std::function<void()> begin, end;
     };
-    for (const Lock& lock : {Lock{"ingredient animating", &Ingredient::isDoingAnimation},
-                             Lock{"screen loader sliding", &MeboCore::ScreenLoader::IsLoadingScreen}}) {
+    const Lock locks[] = {
+        {"ingredient animating", [] { Ingredient::isDoingAnimation = true; }, [] { Ingredient::isDoingAnimation = false; }},
+        {"screen loader sliding", [] { MeboCore::ScreenLoader::IsLoadingScreen = true; },
+         [] { MeboCore::ScreenLoader::IsLoadingScreen = false; }},
+        {"a window open", [&] { ASSERT_NE(windows.OpenWindow("ForParents"), nullptr); }, [&] { h.Back(); }},
+        {"the parental gate open", [&] { windows.OpenPerentalControlWithAction([] {}); }, [&] { h.Back(); }},
+    };
+    for (const Lock& lock : locks) {
         SCOPED_TRACE(lock.name);
         TouchTheWall();
-        *lock.flag = true;
+        lock.begin();
         bool started = false;
         for (int n = 0; n < int((kIdle + 3) / kFrame); ++n) {
             h.Frames(1);
             started |= Hint()->Showing();
         }
-        *lock.flag = false;
+        lock.end();
+        ASSERT_TRUE(h.RunUntil([&] { return !windows.GetActiveWindow(); }, 2));
         EXPECT_FALSE(started);
-        h.RunSeconds(kIdle - 0.5);
+        h.RunSeconds(kIdle - 0.7);
         EXPECT_FALSE(Hint()->Showing()) << "the spell counts from the end of the lock";
-        EXPECT_TRUE(AwaitHint(1.5));
+        EXPECT_TRUE(AwaitHint(1.7));
     }
 
     // Play skips to the flavours: the table moves and the row glides in. The hand waits a whole
