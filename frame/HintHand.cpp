@@ -80,8 +80,17 @@ void HintHand::MakeGhost(const Object& piece) {
     image->preserveAspect = true;
     image->raycastTarget = false;
     image->color = {1, 1, 1, GHOST_ALPHA};
-    ghost->transform.SetPosition(hand->transform.position());
     ghost_ = ghost;
+    FollowHand();
+}
+
+void HintHand::FollowHand() {
+    if (!ghost_ || !hand) return;
+    // Held at the fingertip, a little out past it, so the finger does not hide it.
+    const float side = hand->transform.localRotation == 0 ? 1.f : -1.f;
+    const Vec3 tip = hand->transform.position();
+    const float lift = 0.3f * ghost_->transform.size().y * ghost_->transform.lossyScale().y;
+    ghost_->transform.SetPosition({tip.x, tip.y + side * lift, tip.z});
 }
 
 void HintHand::DropGhost() {
@@ -101,7 +110,7 @@ void HintHand::Update() {
         if (showing_) Stop();
         return;
     }
-    if (ghost_ && hand) ghost_->transform.SetPosition(hand->transform.position());
+    FollowHand();
     std::optional<HintStep> next;
     if (!FrameworkBusy() && provider_) next = provider_();
     if (showing_) {

@@ -76,6 +76,7 @@ private:
     // The faded copy of `piece`'s picture under the hand; none for a piece without an image.
     void MakeGhost(const engine::Object& piece);
     void DropGhost();
+    void FollowHand();
     engine::Vec3 WorldOf(engine::Vec2 screen) const;
 
     Provider provider_;
