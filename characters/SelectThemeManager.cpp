@@ -32,7 +32,22 @@ void SelectThemeManager::OnDestroy() {
     if (instance_.get() == this) instance_.reset();
 }
 
-void SelectThemeManager::Start() { StartRoutine(StartRoutineBody()); }
+void SelectThemeManager::Start() {
+    StartRoutine(StartRoutineBody());
+    Ref<SelectThemeManager> self(this);
+    MeboCore::HintHand::Create([self]() -> std::optional<MeboCore::HintStep> {
+        return self ? self->NextHint() : std::nullopt;
+    });
+}
+
+std::optional<MeboCore::HintStep> SelectThemeManager::NextHint() const {
+    if (Blocked() || !_scrollFocusController) return std::nullopt;
+    const EasedScrollRectMover* mover = _scrollFocusController->scrollMover.get();
+    if ((mover && mover->Moving) || !_scrollFocusController->VelocityBelowMinimum()) return std::nullopt;
+    const ScrollPoint* point = _scrollFocusController->CurrentFocusPoint.Value().get();
+    if (!point || !point->IsFocused()) return std::nullopt;
+    return MeboCore::HintStep{MeboCore::HintStep::Gesture::Tap, point->object(), nullptr, nullptr};
+}
 
 Routine SelectThemeManager::StartRoutineBody() {
     for (const Ref<SelectThemeButton>& b : _buttons)

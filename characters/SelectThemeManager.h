@@ -3,12 +3,14 @@
 // in focus chooses it: its character reacts, the choice is stored as "character index" and the
 // game slides on to "GamePlay". On every entry the row glides to the next theme in turn.
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "characters/Character.h"
 #include "characters/ScrollFocusController.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/EventSystem.h"
+#include "frame/HintHand.h"
 
 namespace SelectTheme {
 
@@ -31,6 +33,9 @@ public:
     const std::vector<engine::Ref<SelectThemeButton>>& buttons() const { return _buttons; }
     // True from the start until the entry glide has ended, and from a choice on.
     bool Blocked() const { return _clickBlocker && _clickBlocker->activeSelf(); }
+
+    // The hint's step: a tap on the card in focus, once the row rests with nothing blocking it.
+    std::optional<MeboCore::HintStep> NextHint() const;
 
     void OpenTheme(int themeIndex);
     void OnBeginDragScroller(engine::PointerEventData& eventData);

@@ -49,6 +49,19 @@ void SnapshotManager::Start() {
     if (Template character = Template::Load(GameFormat(characterPath, {CharacterUtils::CharacterIndex()}));
         character && characterPos)
         Object::Instantiate(*character.root(), characterPos.get());
+    Ref<SnapshotManager> self(this);
+    hint_ = MeboCore::HintHand::Create([self]() -> std::optional<MeboCore::HintStep> {
+        return self ? self->NextHint() : std::nullopt;
+    });
+}
+
+std::optional<MeboCore::HintStep> SnapshotManager::NextHint() const {
+    auto live = [](const Ref<Object>& o) { return o && !o->IsPendingDestroy() && o->activeInHierarchy(); };
+    if (taking_ || !live(playAginButton)) return std::nullopt;
+    const auto* camera = live(snapshotButton) ? snapshotButton->GetComponent<Button>() : nullptr;
+    if (camera && camera->interactable)
+        return MeboCore::HintStep{MeboCore::HintStep::Gesture::Tap, snapshotButton, playAginButton, nullptr};
+    return MeboCore::HintStep{MeboCore::HintStep::Gesture::Tap, playAginButton, nullptr, nullptr};
 }
 
 void SnapshotManager::MoreGamesRule() {
@@ -152,6 +165,7 @@ void SnapshotManager::SetPartsShown(bool shown) {
     SetActive(playAginButton, shown);
     SetActive(moreGamesButton, shown);
     SetActive(characterPos, shown);
+    if (hint_ && !shown) hint_->Hide();
     if (MeboCore::EndSessionLayout::Instance) {
         if (shown)
             MeboCore::EndSessionLayout::Instance->Show();

@@ -8,6 +8,7 @@
 // them, takes that frame (engine/render/FrameCapture.h), restores the screen and saves the
 // picture; only a saved one is answered with the white flash, the tick and its sound.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
+#include "frame/HintHand.h"
 
 class SnapshotManager : public engine::Component {
     ENGINE_COMPONENT(SnapshotManager)
@@ -63,6 +65,8 @@ public:
     void PressPlayAginButton();
     void PressMoreGamesButton();
     bool HandleMessage(std::string_view operation) override;
+    // The hint's step: the camera (while it is there), then play; nothing while a snapshot is taken.
+    std::optional<MeboCore::HintStep> NextHint() const;
 
     // The gallery's answer to the last snapshot (Denied until one is saved).
     engine::GalleryPermission lastSnapshotResult() const { return lastResult_; }
@@ -79,6 +83,7 @@ private:
     void SetPartsShown(bool shown);
     void Flash();
     engine::Connection arrival_;
+    engine::Ref<MeboCore::HintHand> hint_;
     engine::GalleryPermission lastResult_ = engine::GalleryPermission::Denied;
     bool taking_ = false;
     bool pausedParticles_ = false;

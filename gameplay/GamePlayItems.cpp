@@ -74,6 +74,7 @@ void GamePlayManager::OnSuccsessItemPulling(ItemUser& itemUser) {
 void GamePlayManager::OnItemReleasing(ItemUser& itemUser) {
     const int panel = currentPanelIndex_;
     if (itemUser.IsInsideCol()) {
+        usedPanel_ = panel;
         coliderScaleByWrongAnswers = SizeFactor::AfterHit(coliderScaleByWrongAnswers);
         if (panel == 0) {
             GameSound::Play(GameSound::ForKind("MixtureReady_"));

@@ -5,9 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Resources.h"
+#include "engine/platform/Screen.h"
 #include "frame/ScreenLoader.h"
 #include "frame/Utils.h"
 #include "frame/WindowManager.h"
+#include "gameplay/BakingPan.h"
+#include "gameplay/Bowl.h"
 #include "gameplay/CakeMain.h"
 #include "gameplay/CupCake.h"
 #include "sound/SoundManager.h"
@@ -17,6 +20,7 @@
 #include "gameplay/ItemUser.h"
 #include "gameplay/LeaveQuestion.h"
 #include "gameplay/TapAnswer.h"
+#include "gameplay/ThumbnailItem.h"
 #include "gameplay/Whiper.h"
 
 using namespace engine;
@@ -69,6 +73,109 @@ void GamePlayManager::Start() {
         tableStartScale = table->transform.localScale;
         tableStartX = table->transform.localPosition().x;
     }
+    SetPlayButtonCalm(ingredientsAddCount < NUMBER_OF_BOWL_INGREDIENTS);
+    Ref<GamePlayManager> self(this);
+    MeboCore::HintHand::Create([self]() -> std::optional<MeboCore::HintStep> {
+        return self ? self->NextHint() : std::nullopt;
+    });
+}
+
+Object* GamePlayManager::PlayButtonObject() const {
+    if (!playButtonAnimator) return nullptr;
+    auto* button = playButtonAnimator->object()->GetComponentInChildren<Button>(true);
+    return button ? button->object() : nullptr;
+}
+
+void GamePlayManager::SetPlayButtonCalm(bool calm) {
+    if (calm == playCalm_) return;
+    playCalm_ = calm;
+    Object* button = PlayButtonObject();
+    if (!button) return;
+    // The button's own object: its holder's scale belongs to the appear and disappear clips.
+    const float scale = calm ? CALM_PLAY_SCALE : 1.f;
+    Tweens::ScaleTo(button, {scale, scale, 1}, TweenOptions::Over(calm ? 0.01f : 0.35f, Ease::BackOut));
+    if (auto* image = button->GetComponent<Image>())
+        Tweens::ColorTo(button, {image->color.r, image->color.g, image->color.b, calm ? CALM_PLAY_ALPHA : 1.f},
+                        TweenOptions::Over(calm ? 0.01f : 0.35f, Ease::Linear));
+}
+
+std::optional<MeboCore::HintStep> GamePlayManager::NextHint() const {
+    using Gesture = MeboCore::HintStep::Gesture;
+    auto step = [](Gesture gesture, Object* piece, Object* target = nullptr) {
+        return std::optional<MeboCore::HintStep>{MeboCore::HintStep{gesture, piece, target, nullptr}};
+    };
+    auto live = [](const Object* o) { return o && !o->IsPendingDestroy() && o->activeInHierarchy(); };
+    // The ingredients, the bowl and the pan share the animation lock; it means nothing once
+    // the pan is in the oven (it stays set from then on).
+    const bool mixing = currentState == State::IngredientsMixture || currentState == State::CakeBeforeOven;
+    if ((mixing && Ingredient::isDoingAnimation) || rowGliding_) return std::nullopt;
+    for (const Object* moving : {table.get(), drawer.get(), zoomObject.get()})
+        if (moving && Tweens::IsTweening(moving)) return std::nullopt;
+
+    if (currentState == State::IngredientsMixture) {
+        if (live(Ingredients.get()))
+            for (const auto& child : Ingredients->children()) {
+                const auto* ingredient = child->GetComponent<Ingredient>();
+                if (live(child.get()) && ingredient && ingredient->interactable && ingredient->silhouette)
+                    return step(Gesture::Drag, child.get(), ingredient->silhouette.get());
+            }
+        const auto* whisk = live(item_whiper.get()) ? item_whiper->GetComponent<Whiper>() : nullptr;
+        if (whisk && whisk->interactable && !Tweens::IsTweening(item_whiper.get()))
+            return step(Gesture::Wiggle, item_whiper.get());
+        return std::nullopt;
+    }
+    if (currentState == State::CakeBeforeOven && live(bakingPan.get())) {
+        const auto* pour = bowl ? bowl->GetComponent<Bowl>() : nullptr;
+        if (pour && pour->interactable && pour->silhouette) return step(Gesture::Drag, bowl.get(), pour->silhouette.get());
+        const auto* pan = bakingPan->GetComponent<BakingPan>();
+        if (pan && pan->interactable && pan->silhouette)
+            return step(Gesture::Drag, bakingPan.get(), pan->silhouette.get());
+        return std::nullopt;
+    }
+
+    // A panel of the drawer: pull an item onto the batter or the cake; once one has landed, next.
+    if (!drawer || std::abs(drawer->transform.localPosition().y + 275) > 1) return std::nullopt;
+    Object* play = PlayButtonObject();
+    const auto* playButton = play ? play->GetComponent<Button>() : nullptr;
+    if (usedPanel_ == currentPanelIndex_ && playButton && playButton->interactable && live(play))
+        return step(Gesture::Tap, play);
+    // The part of the cupcake the panel's items dress: the cup, the plate, the frosting, and
+    // for sprinkles and toppings the top (the frosting when there is one, else the cake).
+    Object* onto = cupCake.get();
+    if (const CupCake* cake = cupCake ? cupCake->GetComponent<CupCake>() : nullptr) {
+        const Image* part = nullptr;
+        switch (currentPanelIndex_) {
+        case 1: part = cake->cup.get(); break;
+        case 2: part = cake->plate.get(); break;
+        case 3: part = cake->frosting.get(); break;
+        default:
+            part = cake->frosting && cake->frosting->enabled() && cake->frosting->HasPicture() ? cake->frosting.get()
+                                                                                             : cake->cake.get();
+            break;
+        }
+        if (part) onto = part->object();
+    }
+    if (currentState == State::CakeBeforeOven) {
+        onto = bowl.get();
+        for (size_t stage : {size_t(4), size_t(3)})
+            if (stage < mixes.size() && live(mixes[stage].get())) {
+                onto = mixes[stage].get();
+                break;
+            }
+    }
+    if (!live(onto) || !itemsContent) return std::nullopt;
+    const float width = float(Screen::width());
+    for (const auto& child : itemsContent->children()) {
+        const auto* thumbnail = child->GetComponent<ThumbnailItem>();
+        if (!live(child.get()) || !thumbnail || !thumbnail->IsShown()) continue;
+        const float x = MeboCore::HintHand::ScreenPointOf(*child).x;
+        if (x > 0 && x < width) {
+            auto hint = step(Gesture::Drag, child.get(), onto);
+            if (thumbnail->image) hint->carried = thumbnail->image->object();
+            return hint;
+        }
+    }
+    return std::nullopt;
 }
 
 void GamePlayManager::PrefetchThemePictures() {
@@ -135,6 +242,7 @@ void GamePlayManager::OnAddIngredient() {
         return;
     }
     if (++ingredientsAddCount == NUMBER_OF_BOWL_INGREDIENTS) {
+        SetPlayButtonCalm(false);
         GameSound::Play("Beater");
         if (Ingredients) Object::Destroy(Ingredients.get());
         if (item_whiper) {
@@ -146,6 +254,7 @@ void GamePlayManager::OnAddIngredient() {
 
 void GamePlayManager::PlayNext() {
     HidePlayButton();
+    SetPlayButtonCalm(false);
     switch (currentState) {
     case State::IngredientsMixture: {
         GameSound::Play("MixtureAddFlavour", 1, 0.6f);

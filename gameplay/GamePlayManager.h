@@ -14,6 +14,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
+#include "frame/HintHand.h"
 #include "gameplay/PanelParams.h"
 
 class ItemUser;
@@ -172,6 +174,15 @@ public:
     void FinishBaking();
     engine::Routine FinishBakingCo();
 
+    // What the hint hand shows next: the step the child is at, or nothing while the kitchen is
+    // busy (an ingredient or the pour animating, the table or the drawer moving, the row
+    // gliding, the oven).
+    std::optional<MeboCore::HintStep> NextHint() const;
+    // Until the six ingredients are in, the play button (which skips the mixing) is drawn
+    // smaller and faded, so it is still there for a grown-up but does not call the child.
+    static constexpr float CALM_PLAY_SCALE = 0.8f, CALM_PLAY_ALPHA = 0.55f;
+    bool PlayButtonCalm() const { return playCalm_; }
+
     bool HandleMessage(std::string_view operation) override;
 
 protected:
@@ -194,5 +205,10 @@ private:
     static inline engine::Ref<GamePlayManager> instance_;
     int panelCards_ = 0;  // the cards the last BuildPanel put in the row
     std::function<bool()> previousBackAction_;
+    int usedPanel_ = -1;  // the last panel whose item reached its target
+    bool rowGliding_ = false;
+    bool playCalm_ = false;
+    void SetPlayButtonCalm(bool calm);
+    engine::Object* PlayButtonObject() const;
     std::vector<engine::Connection> connections_;
 };

@@ -109,8 +109,10 @@ Routine GamePlayManager::PreparePanel() {
 Routine GamePlayManager::SmoothScrollToStart(Ref<ScrollRect> scrollRect) {
     stopScroll = false;
     bool atStart = false;
+    rowGliding_ = true;
     for (;;) {
         if (stopScroll || !scrollRect || !itemsContent || atStart || scrollRect->horizontalNormalizedPosition() <= 0) {
+            rowGliding_ = false;
             if (IsLastPanel()) currentState = State::Finish;
             // The flavour row's button is shown by the first flavour; a row left without a
             // single card shows it here instead, so the game can go on.
