@@ -60,6 +60,7 @@ void GamePlayManager::Start() {
     if (table) {
         tableStartScale = table->transform.localScale;
         tableStartX = table->transform.localPosition().x;
+        FitMixingLayout();
     }
 }
 
