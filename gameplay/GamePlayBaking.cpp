@@ -41,6 +41,9 @@ constexpr float kCharacterTop = 1094, kCharacterHalfWidth = 208;
 constexpr float kPourLift = 60;   // the table's origin above the screen's bottom
 constexpr float kMaxPourScale = 1.3f;
 constexpr float kPourMargin = 20;  // screen units kept free at the sides and under the oven
+constexpr float kWorktopTop = 600;     // the worktop's top edge in table units
+constexpr float kWorktopInSight = 90;  // screen units of worktop kept in sight when zoomed
+constexpr float kMaxOvenZoom = 2;
 }  // namespace
 
 GamePlayManager::PourLayout GamePlayManager::PourLayoutFor(Vec2 screenSize, float ovenBottom, float ovenRight) {
@@ -50,9 +53,14 @@ GamePlayManager::PourLayout GamePlayManager::PourLayoutFor(Vec2 screenSize, floa
     const float byHeight = (ovenBottom - kPourMargin - l.y) / kPanTop;
     const float byWidth = (screenSize.x - 2 * kPourMargin) / kPourSpan;
     l.scale = std::max(0.1f, std::min({kMaxPourScale, byHeight, byWidth}));
+    // A table big enough to raise the character's head in front of the oven stands her beside
+    // it where the screen has the room, and is made smaller where it has not.
+    if (l.y + kCharacterTop * l.scale > ovenBottom) {
+        const bool roomBeside = ovenRight + 2 * kPourMargin + 2 * kCharacterHalfWidth * l.scale <= 0.5f * screenSize.x;
+        if (roomBeside) l.moveCharacter = true;
+        else l.scale = std::max(0.1f, (ovenBottom - l.y) / kCharacterTop);
+    }
     l.x = std::min(-kPanX * l.scale, 0.5f * screenSize.x - kPourMargin - kBowlRight * l.scale);
-    // A table big enough to raise the character's head in front of the oven stands her beside it.
-    l.moveCharacter = l.y + kCharacterTop * l.scale > ovenBottom;
     l.characterX = (ovenRight + kPourMargin + kCharacterHalfWidth * l.scale - l.x) / l.scale;
     return l;
 }
@@ -124,8 +132,20 @@ Routine GamePlayManager::EnableBakingPan() {
         if (auto* pan = bakingPan->GetComponent<BakingPan>()) pan->SetInteractable(true);
 }
 
+float GamePlayManager::OvenZoomFor(float screenHeight, float zoomCentreY, float worktopTopY) {
+    // Zoomed about the oven, the worktop's edge must stay above the screen's bottom, so the
+    // character stands behind it and not alone on the floor.
+    const float room = zoomCentreY - (-0.5f * screenHeight + kWorktopInSight);
+    const float drop = zoomCentreY - worktopTopY;
+    return drop > 0 ? std::clamp(room / drop, 1.f, kMaxOvenZoom) : kMaxOvenZoom;
+}
+
 void GamePlayManager::ZoomInOven() {
     if (!zoomObject) return;
+    ovenZoom = kMaxOvenZoom;
+    if (table && screen)
+        ovenZoom = OvenZoomFor(screen->transform.size().y, zoomObject->transform.localPosition().y,
+                               table->transform.localPosition().y + kWorktopTop * table->transform.localScale.y);
     TweenOptions zoom = TweenOptions::Over(0.5f, Ease::Linear);
     zoom.delay = 0.5f;
     zoom.isLocal = true;
@@ -133,7 +153,7 @@ void GamePlayManager::ZoomInOven() {
     zoom.onComplete = [self] {
         if (self) self->FinishBaking();
     };
-    Tweens::ScaleTo(zoomObject.get(), {2, 2, 2}, zoom);
+    Tweens::ScaleTo(zoomObject.get(), {ovenZoom, ovenZoom, ovenZoom}, zoom);
 }
 
 void GamePlayManager::FinishBaking() { StartRoutine(FinishBakingCo()); }

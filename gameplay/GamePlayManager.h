@@ -111,6 +111,7 @@ public:
     engine::Vec3 tableStartScale{1, 1, 1};
     float tableStartX = 0;
     float characterStartX = 0;
+    float ovenZoom = 2;
 
     static GamePlayManager* instance() { return instance_.get(); }
 
@@ -175,6 +176,8 @@ public:
     void ApplyBatterColours();
     void StartPour(float glide, float pour);
     engine::Routine EnableBakingPan();
+    // How far the view zooms in on the oven while baking (at most 2), about the zoom's centre.
+    static float OvenZoomFor(float screenHeight, float zoomCentreY, float worktopTopY);
     void ZoomInOven();
     void FinishBaking();
     engine::Routine FinishBakingCo();

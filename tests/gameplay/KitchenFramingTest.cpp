@@ -109,9 +109,12 @@ TEST_P(KitchenFraming, EveryStepOfTheLoopIsWholeOnScreenAndBigEnoughToTouch) {
     EXPECT_TRUE(touch::OnScreen(h.Find(kOven + "/Inside/PanTarget"), s)) << "where the pan goes";
     ASSERT_TRUE(h.Drag(kTable + "/Pan", kOven + "/Inside/PanTarget", 1));
 
-    // Baking: only the home button takes a tap.
+    // Baking: only the home button takes a tap; zoomed on the oven, the worktop stays in sight,
+    // so the character stands behind it and not alone on the floor.
     h.RunSeconds(1.5);
     ExpectButtons(h, s, "baking");
+    EXPECT_GT(gm()->zoomObject->transform.localScale.x, 1.2f) << "zoomed in";
+    EXPECT_LT(touch::RectOnScreen(*h.Find(kTable + "/Worktop")).top, s.height - 0.03f * s.height) << "the worktop";
 
     // The decorating panels: the row, the buttons and the cupcake the pieces go on.
     ASSERT_TRUE(h.RunUntil([this] { return state() == State::CakeAfterOven; }, 4));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -40,6 +41,7 @@ struct Shape {
     float minTarget;
     std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
+inline void PrintTo(const Shape& s, std::ostream* os) { *os << s.name(); }
 inline constexpr float kEdgeSlack = 0.5f;  // rounding of the rectangle's corners
 
 inline ::testing::AssertionResult Describe(const std::string& what, const ScreenRect& r) {

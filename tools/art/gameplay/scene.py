@@ -93,11 +93,12 @@ def _bunting():
     return out
 
 
-def kitchen(theme=0, clock_at=(-774, 120)):
+def kitchen(theme=0, clock_at=(-824, 160)):
     """Portrait phones see x 327..1273: wallpaper, bunting and tiles only, so
     the character and the table stand on a calm ground. The window (left)
     and the shelves (right) sit outside that strip; the clock hangs low on the
-    wall right of the middle, clear of the corner buttons at every shape
+    wall right of the middle, clear of the corner buttons at every shape and wholly behind
+    the oven while it shows
     (`clock_at` moves it)."""
     c = KITCHENS[theme]
     doc = Document(KW, KH)
