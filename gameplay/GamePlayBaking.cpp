@@ -1,4 +1,6 @@
 // Pouring the batter into the pan, the oven, and the baked cake coming out.
+#include <algorithm>
+
 #include "engine/anim/Tween.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/io/Resources.h"
@@ -20,22 +22,76 @@ void Tint(Object* o, Color c) {
     if (auto* g = o->GetComponent<Graphic>()) g->color = c;
 }
 
+// Batter spilled on the worktop is thinner than in the pan: its colour comes lighter, towards
+// cream, so a deep flavour reads as batter and not as a dark pool.
+Color SpillColour(Color c, float towardsCream) {
+    const Color cream{1.f, 0.97f, 0.9f, c.a};
+    return {c.r + (cream.r - c.r) * towardsCream, c.g + (cream.g - c.g) * towardsCream,
+            c.b + (cream.b - c.b) * towardsCream, c.a};
+}
+constexpr float kSpillLighter = 0.45f, kSpillHighlightLighter = 0.8f;
+
 }  // namespace
+
+namespace {
+// The pour layout's pieces in table units: the pan's centre and top, the bowl's right edge, the
+// span from the pan's left edge to the bowl's, and the character's top and half its width.
+constexpr float kPanX = -640, kPanTop = 725, kBowlRight = 181, kPourSpan = 1041;
+constexpr float kCharacterTop = 1094, kCharacterHalfWidth = 208;
+constexpr float kPourLift = 60;   // the table's origin above the screen's bottom
+constexpr float kMaxPourScale = 1.3f;
+constexpr float kPourMargin = 20;  // screen units kept free at the sides and under the oven
+constexpr float kWorktopTop = 600;     // the worktop's top edge in table units
+constexpr float kWorktopInSight = 90;  // screen units of worktop kept in sight when zoomed
+constexpr float kMaxOvenZoom = 2;
+}  // namespace
+
+GamePlayManager::PourLayout GamePlayManager::PourLayoutFor(Vec2 screenSize, float ovenBottom, float ovenRight) {
+    PourLayout l;
+    l.y = -0.5f * screenSize.y + kPourLift;
+    // The pan stays under the oven, and the bowl and pan stay whole across the screen.
+    const float byHeight = (ovenBottom - kPourMargin - l.y) / kPanTop;
+    const float byWidth = (screenSize.x - 2 * kPourMargin) / kPourSpan;
+    l.scale = std::max(0.1f, std::min({kMaxPourScale, byHeight, byWidth}));
+    // A table big enough to raise the character's head in front of the oven stands her beside
+    // it where the screen has the room, and is made smaller where it has not.
+    if (l.y + kCharacterTop * l.scale > ovenBottom) {
+        const bool roomBeside = ovenRight + 2 * kPourMargin + 2 * kCharacterHalfWidth * l.scale <= 0.5f * screenSize.x;
+        if (roomBeside) l.moveCharacter = true;
+        else l.scale = std::max(0.1f, (ovenBottom - l.y) / kCharacterTop);
+    }
+    l.x = std::min(-kPanX * l.scale, 0.5f * screenSize.x - kPourMargin - kBowlRight * l.scale);
+    l.characterX = (ovenRight + kPourMargin + kCharacterHalfWidth * l.scale - l.x) / l.scale;
+    return l;
+}
 
 void GamePlayManager::PrepareTableForSpallingMixture() {
     if (bakingPan) bakingPan->SetActive(true);
     ApplyBatterColours();
     if (!table || !screen) return;
+    float ovenBottom = 0, ovenRight = 0;
+    if (bg) {
+        const Vec3 at = bg->transform.localPosition(), scale = bg->transform.localScale;
+        const Vec2 size = bg->transform.size();
+        ovenBottom = at.y - 0.5f * size.y * scale.y;
+        ovenRight = at.x + 0.5f * size.x * scale.x;
+    }
+    const PourLayout l = PourLayoutFor(screen->transform.size(), ovenBottom, ovenRight);
     TweenOptions move = TweenOptions::Over(0.5f, Ease::Linear);
     move.isLocal = true;
-    Tweens::MoveTo(table.get(), {tableStartX + 376, -0.5f * screen->transform.size().y + 60, 0}, move);
+    Tweens::MoveTo(table.get(), {tableStartX + l.x, l.y, 0}, move);
+    if (l.moveCharacter && characterPos) {
+        const Vec3 c = characterPos->transform.localPosition();
+        Tweens::MoveTo(characterPos.get(), {l.characterX, c.y, c.z}, move);
+    }
     TweenOptions scale = move;
     Ref<Object> bowlObject = bowl;
     scale.onComplete = [bowlObject] {
         if (bowlObject)
             if (auto* b = bowlObject->GetComponent<Bowl>()) b->SetInteractable(true);
     };
-    Tweens::ScaleTo(table.get(), tableStartScale * 0.59f, scale);
+    const float s = l.scale;
+    Tweens::ScaleTo(table.get(), {s, s, tableStartScale.z}, scale);
 }
 
 void GamePlayManager::ApplyBatterColours() {
@@ -46,8 +102,8 @@ void GamePlayManager::ApplyBatterColours() {
         Tint(bakingPan->GetChild(1), second);
     }
     if (spilledMix) {
-        Tint(spilledMix.get(), first);
-        Tint(spilledMix->GetChild(0), second);
+        Tint(spilledMix.get(), SpillColour(first, kSpillLighter));
+        Tint(spilledMix->GetChild(0), SpillColour(second, kSpillHighlightLighter));
     }
 }
 
@@ -63,8 +119,8 @@ void GamePlayManager::StartPour(float glide, float pour) {
         fillIn(bakingPan->GetChild(1), secondColor);
     }
     if (spilledMix) {
-        fillIn(spilledMix.get(), firstColor);
-        fillIn(spilledMix->GetChild(0), secondColor);
+        fillIn(spilledMix.get(), SpillColour(firstColor, kSpillLighter));
+        fillIn(spilledMix->GetChild(0), SpillColour(secondColor, kSpillHighlightLighter));
     }
     if (bowl)
         if (auto* b = bowl->GetComponent<Ingredient>(); b && b->bowlIngredient) Tint(b->bowlIngredient.get(), firstColor);
@@ -76,8 +132,20 @@ Routine GamePlayManager::EnableBakingPan() {
         if (auto* pan = bakingPan->GetComponent<BakingPan>()) pan->SetInteractable(true);
 }
 
+float GamePlayManager::OvenZoomFor(float screenHeight, float zoomCentreY, float worktopTopY) {
+    // Zoomed about the oven, the worktop's edge must stay above the screen's bottom, so the
+    // character stands behind it and not alone on the floor.
+    const float room = zoomCentreY - (-0.5f * screenHeight + kWorktopInSight);
+    const float drop = zoomCentreY - worktopTopY;
+    return drop > 0 ? std::clamp(room / drop, 1.f, kMaxOvenZoom) : kMaxOvenZoom;
+}
+
 void GamePlayManager::ZoomInOven() {
     if (!zoomObject) return;
+    ovenZoom = kMaxOvenZoom;
+    if (table && screen)
+        ovenZoom = OvenZoomFor(screen->transform.size().y, zoomObject->transform.localPosition().y,
+                               table->transform.localPosition().y + kWorktopTop * table->transform.localScale.y);
     TweenOptions zoom = TweenOptions::Over(0.5f, Ease::Linear);
     zoom.delay = 0.5f;
     zoom.isLocal = true;
@@ -85,7 +153,7 @@ void GamePlayManager::ZoomInOven() {
     zoom.onComplete = [self] {
         if (self) self->FinishBaking();
     };
-    Tweens::ScaleTo(zoomObject.get(), {2, 2, 2}, zoom);
+    Tweens::ScaleTo(zoomObject.get(), {ovenZoom, ovenZoom, ovenZoom}, zoom);
 }
 
 void GamePlayManager::FinishBaking() { StartRoutine(FinishBakingCo()); }

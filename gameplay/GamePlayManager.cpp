@@ -72,6 +72,7 @@ void GamePlayManager::Start() {
     if (table) {
         tableStartScale = table->transform.localScale;
         tableStartX = table->transform.localPosition().x;
+        FitMixingLayout();
     }
     SetPlayButtonCalm(ingredientsAddCount < NUMBER_OF_BOWL_INGREDIENTS);
     Ref<GamePlayManager> self(this);

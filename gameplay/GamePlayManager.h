@@ -113,6 +113,8 @@ public:
     engine::Color firstColor{0, 0, 0, 0}, secondColor{0, 0, 0, 0};
     engine::Vec3 tableStartScale{1, 1, 1};
     float tableStartX = 0;
+    float characterStartX = 0;
+    float ovenZoom = 2;
 
     static GamePlayManager* instance() { return instance_.get(); }
 
@@ -151,6 +153,11 @@ public:
     // The table's height above the screen's bottom in the panel layout, by the screen's aspect.
     static float PanelTableHeight(float aspect, float tableScale);
     void FitDrawerToScreen();
+    // The mixing layout (ingredients and whisk): the table as big as the screen's width and a
+    // share of its height allow, its work in the middle of the space under the buttons.
+    static float MixingTableScale(engine::Vec2 screenSize);
+    static float MixingTableY(engine::Vec2 screenSize, float tableScale);
+    void FitMixingLayout();
 
     // Whisk, stages and flavours.
     void AnimateWhiperIn();
@@ -163,6 +170,14 @@ public:
     static const std::vector<std::string>& ColorsOf(int kind);
 
     // Pouring and the oven.
+    // The table for pouring: the pan under the oven, as big as the room under the oven and the
+    // screen's width allow, and where the character stands when she would hide the oven.
+    struct PourLayout {
+        float x = 0, y = 0, scale = 1;
+        bool moveCharacter = false;
+        float characterX = 0;
+    };
+    static PourLayout PourLayoutFor(engine::Vec2 screenSize, float ovenBottom, float ovenRight);
     void PrepareTableForSpallingMixture();
     // Gives the pan's batter and the spill the colours of the flavour now in the bowl, still
     // transparent; StartPour fills them in as the bowl pours, with the colours shown then, so a
@@ -170,6 +185,8 @@ public:
     void ApplyBatterColours();
     void StartPour(float glide, float pour);
     engine::Routine EnableBakingPan();
+    // How far the view zooms in on the oven while baking (at most 2), about the zoom's centre.
+    static float OvenZoomFor(float screenHeight, float zoomCentreY, float worktopTopY);
     void ZoomInOven();
     void FinishBaking();
     engine::Routine FinishBakingCo();

@@ -23,6 +23,9 @@ TweenOptions LinearLocal(float seconds) {
     return o;
 }
 
+// A card of the drawer's row, in content units: its height, and its least width, 0.6 of it.
+constexpr float kCardHeight = 290, kMinCardWidth = 0.6f * kCardHeight;
+
 // Units of a sprite's size in canvas units.
 Vec2 SpriteUnits(const Sprite& sprite) { return sprite.size() * (100.f / sprite.pixelsPerUnit); }
 
@@ -33,6 +36,39 @@ Vec2 SpriteUnits(const Sprite& sprite) { return sprite.size() * (100.f / sprite.
 float GamePlayManager::PanelTableHeight(float aspect, float tableScale) {
     if (aspect > 1) return 125.f * tableScale + 40.f;
     return aspect <= 0.5f ? 270.f : aspect <= 0.625f ? 220.f : 120.f;
+}
+
+// The mixing work in table units: the ingredient row standing on the worktop's front edge up
+// to the top of the character behind the bowl, and its widest span (the row).
+namespace {
+constexpr float kWorkBottom = 530, kWorkTop = 1094, kWorkWidth = 930;
+// At most this much of a screen's height goes to the work, so the counter stays in sight under
+// it; a landscape is short, and its table grows until this share (or the width) is used.
+constexpr float kWorkShareOfHeight = 0.62f;
+constexpr float kMaxMixingScale = 2.3f;
+// The work's middle sits this share of the screen's height above the screen's centre: under the
+// buttons, with the counter's doors and the floor below it.
+constexpr float kWorkMiddleAboveCentre = 0.06f;
+}  // namespace
+
+float GamePlayManager::MixingTableScale(Vec2 screenSize) {
+    const float byWidth = screenSize.x * 0.98f / kWorkWidth;
+    const float byHeight = screenSize.y * kWorkShareOfHeight / (kWorkTop - kWorkBottom);
+    return std::max(0.1f, std::min({byWidth, byHeight, kMaxMixingScale}));
+}
+
+float GamePlayManager::MixingTableY(Vec2 screenSize, float tableScale) {
+    return kWorkMiddleAboveCentre * screenSize.y - 0.5f * (kWorkBottom + kWorkTop) * tableScale;
+}
+
+void GamePlayManager::FitMixingLayout() {
+    if (characterPos) characterStartX = characterPos->transform.localPosition().x;
+    if (!table || !screen) return;
+    const Vec2 size = screen->transform.size();
+    const float s = MixingTableScale(size);
+    table->transform.localScale = {s, s, tableStartScale.z};
+    const Vec3 p = table->transform.localPosition();
+    table->transform.SetLocalPosition({p.x, MixingTableY(size, s), p.z});
 }
 
 // The tray and its scroller span the table's width; a table scaled beyond the screen would
@@ -54,6 +90,10 @@ Routine GamePlayManager::MoveToPanelMode(float tableDelay, float drawerDelay, st
     if (table && screen) {
         Tweens::MoveTo(table.get(), {tableStartX, height - 0.5f * screen->transform.size().y, 0}, LinearLocal(0.7f));
         Tweens::ScaleTo(table.get(), tableStartScale, LinearLocal(0.7f));
+    }
+    if (characterPos) {
+        const Vec3 c = characterPos->transform.localPosition();
+        if (c.x != characterStartX) Tweens::MoveTo(characterPos.get(), {characterStartX, c.y, c.z}, LinearLocal(0.7f));
     }
     co_await Wait(0.7);
     if (afterMoveTable) afterMoveTable();
@@ -181,7 +221,8 @@ void GamePlayManager::CreateScrollerItem(SpritePtr sprite, SpriteAtlasPtr atlas,
     if (!picture) return;
     picture->sprite = sprite;
     const Vec2 size = SpriteUnits(*sprite) * itemScale;
-    copy->transform.SetSize({size.x, 290});
+    // A card never narrower than a fingertip, however slim its picture.
+    copy->transform.SetSize({std::max(size.x, kMinCardWidth), kCardHeight});
     ImageExtension::SetNativePivot(*picture);
     picture->transform().SetSize(size);
 }

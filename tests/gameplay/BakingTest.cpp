@@ -56,9 +56,20 @@ TEST_F(BakingTest, AWitchsCupcakeIsPouredBakedAndComesOutOnTime) {
     EXPECT_NEAR(t["table moving"] - pressedAt, 0.5, 1.5 * kFrame);
     EXPECT_NEAR(t["bowl ready"] - pressedAt, 1.0, 1.5 * kFrame) << "the bowl takes touch once the table is there";
     const float screenHeight = gm()->screen->transform.size().y;
-    EXPECT_NEAR(table->transform.localPosition().x, tableX + 376, 0.01);
     EXPECT_NEAR(table->transform.localPosition().y, -screenHeight / 2 + 60, 0.01);
-    EXPECT_NEAR(table->transform.localScale.x, tableScale.x * 0.59f, 1e-4);
+    EXPECT_LT(table->transform.localScale.x, tableScale.x);
+    EXPECT_GT(table->transform.localPosition().x, tableX) << "slid right";
+    {
+        // The pan waits under the oven's middle, below its lower edge.
+        Object* oven = gm()->bg.get();
+        engine::Vec3 o[4], p[4];
+        oven->transform.GetWorldCorners(o);
+        gm()->bakingPan->transform.GetWorldCorners(p);
+        const float panMiddle = 0.5f * (p[0].x + p[2].x);
+        EXPECT_GT(panMiddle, o[0].x);
+        EXPECT_LT(panMiddle, o[2].x);
+        EXPECT_LE(std::max(p[1].y, p[2].y), std::min(o[0].y, o[3].y));
+    }
     EXPECT_EQ(gm()->cakeMixtureId, 2);
 
     // The pour, then the oven opens; the pan can go in a second later.
@@ -72,11 +83,21 @@ TEST_F(BakingTest, AWitchsCupcakeIsPouredBakedAndComesOutOnTime) {
     Object* pan = gm()->bakingPan.get();
     EXPECT_TRUE(IsColor(ColorOf(pan->GetChild(0)), 140, 0, 71)) << "the flavour on the batter when the pour began";
     EXPECT_TRUE(IsColor(ColorOf(pan->GetChild(1)), 62, 0, 31));
-    EXPECT_TRUE(IsColor(ColorOf(gm()->spilledMix.get()), 140, 0, 71));
+    {
+        // The spill keeps the flavour's tint but comes lighter than the pan's batter, towards cream.
+        const engine::Color spill = ColorOf(gm()->spilledMix.get()), inPan = ColorOf(pan->GetChild(0));
+        EXPECT_GE(spill.r, inPan.r);
+        EXPECT_GE(spill.g, inPan.g);
+        EXPECT_GE(spill.b, inPan.b);
+        EXPECT_GT(spill.r + spill.g + spill.b, inPan.r + inPan.g + inPan.b + 0.5f);
+        EXPECT_GT(spill.r, spill.b);
+        EXPECT_GT(spill.b, spill.g) << "still the flavour's hue";
+    }
 
     // Into the oven: the door closes and the view zooms in, then the cake bakes.
     Object* zoom = gm()->zoomObject.get();
     auto* cake = gm()->cupCake->GetComponent<CupCake>();
+    const float pourScale = table->transform.localScale.x;
     FirstTimes b;
     b.watch = {{"closed", [&] { return sounds.Has("OvenClose"); }},
                {"zooming", [&] { return zoom->transform.localScale.x > 1 + 1e-4f; }},
@@ -84,14 +105,24 @@ TEST_F(BakingTest, AWitchsCupcakeIsPouredBakedAndComesOutOnTime) {
                {"panel 1", [&] { return GamePlayManager::CurrentPanelIndex() == 1; }},
                {"ready", [&] { return sounds.Has("OvenReady"); }},
                {"tick", [&] { return sounds.Has("SuccessV") && sounds.Has("VSuccess_2"); }},
-               {"zoomed in", [&] { return zoom->transform.localScale.x >= 2 - 1e-4f; }},
-               {"zoom out", [&] { return b.at.count("zoomed in") && zoom->transform.localScale.x < 2 - 1e-4f; }},
-               {"table back", [&] { return table->transform.localScale.x > tableScale.x * 0.59f + 1e-4f; }},
+               {"zoomed in", [&] { return zoom->transform.localScale.x >= gm()->ovenZoom - 1e-4f; }},
+               {"zoom out", [&] { return b.at.count("zoomed in") && zoom->transform.localScale.x < gm()->ovenZoom - 1e-4f; }},
+               {"table back", [&] { return std::abs(table->transform.localScale.x - pourScale) > 1e-4f; }},
                {"cake", [&] { return cake->cake->enabled(); }},
                {"out", [&] { return sounds.Has("CakeOutOfOven") && sounds.Has("OutOfOven_2"); }},
                {"smoke", [&] { return cake->smoke && cake->smoke->activeSelf(); }},
                {"oven hidden", [&] { return b.at.count("closed") && !gm()->bg->activeSelf(); }}};
-    ASSERT_TRUE(h.Drag(kTable + "/Pan", kOven + "/Inside/PanTarget", 1));
+    {
+        // Watched from the first frame of the drag: the pan may reach its place before the end.
+        const engine::Vec2 from = At(kTable + "/Pan"), to = At(kOven + "/Inside/PanTarget");
+        const int frames = int(1 / kFrame + 0.5);
+        h.Press(from);
+        for (int i = 1; i <= frames; ++i) {
+            h.Move(from + (to - from) * (float(i) / float(frames)));
+            b.Sample();
+        }
+        h.Release();
+    }
     h.RunUntil([&] { return b.Sample(), b.at.size() == b.watch.size(); }, 10);
     for (const auto& [name, holds] : b.watch) EXPECT_TRUE(b.at.count(name)) << name;
     EXPECT_EQ(sounds.Count("OvenClose"), 1) << "the door closes once";
@@ -158,7 +189,7 @@ TEST_F(BakingTest, APanLetGoAwayFromTheOvenComesBackToItsPlaceAndSize) {
     Object* pan = h.Find(kTable + "/Pan");
     const engine::Vec3 home = pan->transform.position();
     const float scale = pan->transform.localScale.x;
-    for (const engine::Vec2 to : {engine::Vec2{8, 8}, engine::Vec2{float(engine::Screen::width()) - 8, 300}}) {
+    for (const engine::Vec2 to : {engine::Vec2{8, 8}, engine::Vec2{float(engine::Screen::width()) - 8, float(engine::Screen::height()) - 8}}) {
         SCOPED_TRACE(to.x);
         ASSERT_TRUE(h.Drag(kTable + "/Pan", to, 0.5));
         h.RunSeconds(Ingredient::RETURN_TIME + 0.2);

@@ -127,6 +127,9 @@ struct GamePlayFixture : ::testing::Test {
     engine::Harness h;
     SoundLog sounds;
 
+    GamePlayFixture() = default;
+    explicit GamePlayFixture(engine::Harness::Options options) : h(options) {}
+
     // Opens the scene for the theme `kind` (the stored character index).
     bool Open(int kind = 0) {
         engine::Prefs::SetInt(CharacterUtils::CHARACTER_INDEX_KEY, kind);

@@ -23,6 +23,7 @@ PAN = (-640, SURFACE + 70)
 CUPCAKE = (0, SURFACE - 10)
 OVEN = (0, 380)
 OVEN_SCALE = 0.8
+EGG = (130, 162)
 
 S = "#Canvas/Screen"
 STAGE = S + "/ZoomObject/Stage"
@@ -103,7 +104,7 @@ def silhouette(name, sprite, size, pos, rot, tag):
 
 
 SILHOUETTES = [
-    silhouette("Egg", "egg_silhouette", (120, 150), (-40, 260), 0, "Egg"),
+    silhouette("Egg", "egg_silhouette", EGG, (-40, 260), 0, "Egg"),
     silhouette("Butter", "butter_silhouette", (220, 130), (0, 250), -20, "Butter"),
     silhouette("Sugar", "sugar_silhouette", (180, 240), (60, 300), 10, "Sugar"),
     silhouette("Flour", "flour_silhouette", (190, 250), (40, 310), 10, "Flour"),
@@ -153,17 +154,17 @@ def stand(height):
 
 
 INGREDIENTS = obj("Ingredients", rect((0, 0), (10, 10)), children=[
-    ingredient("Egg1", "Egg", "egg", (120, 150), (-403, stand(150)), "Egg", "Egg1", "Open_Eggs", "Egg",
+    ingredient("Egg1", "Egg", "egg", EGG, (-409, stand(EGG[1])), "Egg", "Egg1", "Open_Eggs", "Egg",
                bowlIngredient2=BOWLP + "/Mix0/Egg2", item_eggBreak=ART + "egg_break"),
-    ingredient("Egg2", "Egg", "egg", (120, 150), (-285, stand(150)), "Egg", "Egg1", "Open_Eggs", "Egg",
+    ingredient("Egg2", "Egg", "egg", EGG, (-284, stand(EGG[1])), "Egg", "Egg1", "Open_Eggs", "Egg",
                bowlIngredient2=BOWLP + "/Mix0/Egg2", item_eggBreak=ART + "egg_break"),
-    ingredient("Butter", "Butter", "butter", (220, 130), (-127, stand(130)), "Butter", "Butter", "Open_Butter",
+    ingredient("Butter", "Butter", "butter", (220, 130), (-121, stand(130)), "Butter", "Butter", "Open_Butter",
                "Butter", item_butterHolder=ART + "butter_holder"),
-    ingredient("Sugar", "Sugar", "sugar_00", (180, 240), (63, stand(240)), "Sugar", "Sugar", "Open_Sugar", "Sugar",
+    ingredient("Sugar", "Sugar", "sugar_00", (180, 240), (67, stand(240)), "Sugar", "Sugar", "Open_Sugar", "Sugar",
                frames=[ART + "sugar_00", ART + "sugar_01", ART + "sugar_02"]),
-    ingredient("Flour", "Flour", "flour_00", (190, 250), (240, stand(250)), "Flour", "Flour", "Open_Flour", "Flour",
+    ingredient("Flour", "Flour", "flour_00", (190, 250), (241, stand(250)), "Flour", "Flour", "Open_Flour", "Flour",
                frames=[ART + "flour_00", ART + "flour_01", ART + "flour_02"]),
-    ingredient("Milk", "Milk", "milk", (130, 270), (392, stand(270)), "Milk", "Milk", "Open_Milk", "Milk"),
+    ingredient("Milk", "Milk", "milk", (130, 270), (394, stand(270)), "Milk", "Milk", "Open_Milk", "Milk"),
 ])
 
 
@@ -249,7 +250,11 @@ DRAWER = obj(
 
 # Behind the worktop, so it moves with the table; on the left, so it stays in sight when the
 # table slides right for pouring.
-CHARACTER = obj("CharacterPos", rect((-290, SURFACE - 90), (320, 480), (0.5, 0)), scale=[1.3, 1.3, 1])
+# Each theme bakes in a kitchen of its own colours.
+THEMED_TABLE = {"type": "ThemePicture", "spriteFormat": ART + "table_{0}"}
+THEMED_WALL = {"type": "ThemePicture", "spriteFormat": ART + "kitchen_{0}"}
+
+CHARACTER = obj("CharacterPos", rect((-250, SURFACE - 90), (320, 480), (0.5, 0)), scale=[1.3, 1.3, 1])
 
 
 TABLE_OBJ = obj(
@@ -263,9 +268,9 @@ TABLE_OBJ = obj(
     children=[
         CHARACTER,
         # The counter repeats to each side for the widest screens.
-        picture("Worktop", "table", (2800, 620), (0, SURFACE + 40), (0.5, 1)),
-        picture("WorktopLeft", "table", (2800, 620), (-2790, SURFACE + 40), (0.5, 1)),
-        picture("WorktopRight", "table", (2800, 620), (2790, SURFACE + 40), (0.5, 1)),
+        picture("Worktop", "table_0", (2800, 620), (0, SURFACE + 40), (0.5, 1), components=[THEMED_TABLE]),
+        picture("WorktopLeft", "table_0", (2800, 620), (-2790, SURFACE + 40), (0.5, 1), components=[THEMED_TABLE]),
+        picture("WorktopRight", "table_0", (2800, 620), (2790, SURFACE + 40), (0.5, 1), components=[THEMED_TABLE]),
         DRAWER, SPILL, PAN_OBJ, BOWL_TARGET, BOWL_OBJ, INGREDIENTS, CUPCAKE_OBJ],
     tag="Table")
 
@@ -292,17 +297,22 @@ def button(name, holder_rect, sprite, pressed, operation, animator=None):
             image(sprite, True),
             {"type": "Button", "transition": 2, "spriteState": {"pressedSprite": ART + pressed},
              "onClickTarget": "#GamePlayManager", "onClickOperation": operation},
-            {"type": "ClickSound", "clipName": "ButtonClick"}])])
+            {"type": "ClickSound", "clipName": "ButtonClick"},
+            # A wide landscape phone is short: sized to its height alone, a button would be
+            # smaller than a fingertip.
+            {"type": "TransformScaler", "_scaleWide": HUD_WIDE_SCALE, "_scaleVeryWide": HUD_WIDE_SCALE}])])
 
+
+HUD_WIDE_SCALE = 1.45
 
 HUD = [
-    button("HomeButton", rect((130, -150), (170, 170), anchor=(0, 1)), "home_static", "home_pressed", "HomeScreen"),
-    button("PlayButton", rect((-150, -160), (240, 240), anchor=(1, 1)), "play_static", "play_pressed", "PlayNext",
+    button("HomeButton", rect((150, -160), (170, 170), anchor=(0, 1)), "home_static", "home_pressed", "HomeScreen"),
+    button("PlayButton", rect((-175, -180), (240, 240), anchor=(1, 1)), "play_static", "play_pressed", "PlayNext",
            ART + "Anim/PlayButton"),
 ]
 
 SCREEN = obj("Screen", STRETCH, children=[
-    obj("Background", {}, [image("kitchen"), {"type": "ExpandBgBySizeDelta"}]),
+    obj("Background", {}, [image("kitchen_0"), THEMED_WALL, {"type": "ExpandBgBySizeDelta"}]),
     obj("ZoomObject", {"stretch": True, "pivot": [0.5, 0.5 + OVEN[1] / 2048]}, children=[
         obj("Stage", STRETCH, children=[OVEN_OBJ, TABLE_OBJ])]),
 ] + HUD)

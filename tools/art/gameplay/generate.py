@@ -30,8 +30,11 @@ BIG = {}  # per-picture limits above MAX_BYTES
 
 # name: (builder, (width, height), pivot, extra sprite settings)
 PICTURES = {
-    "kitchen": (scene.kitchen, (1600, 2048), (0.5, 0.5), {"coverScreen": True}),
-    "table": (scene.table, (2800, 620), (0.5, 1.0), {}),
+    # The end scene's wall: the first theme's kitchen, its clock high on the right.
+    "kitchen": (lambda: scene.kitchen(0, (-490, -150)), (1600, 2048), (0.5, 0.5), {"coverScreen": True}),
+    **{f"kitchen_{k}": (lambda k=k: scene.kitchen(k), (1600, 2048), (0.5, 0.5), {"coverScreen": True})
+       for k in scene.KITCHENS},
+    **{f"table_{k}": (lambda k=k: scene.table(k), (2800, 620), (0.5, 1.0), {}) for k in scene.KITCHENS},
     "bowl_back": (bowl.bowl_back, (520, 200), (0.5, 0.0), {}),
     "bowl_front": (bowl.bowl_front, (520, 260), (0.5, 1.0), {}),
     "bowl_silhouette": (bowl.bowl_silhouette, (520, 400), (0.5, 0.5), {}),

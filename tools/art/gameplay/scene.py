@@ -15,12 +15,27 @@ from svgkit import OUTLINE, Document, circle, d, ellipse, group, line, path, pol
 # ---------------------------------------------------------------- kitchen
 
 KW, KH = 1600, 2048
+
+# Each theme's kitchen: the wallpaper and its stripes, the chair rail and the tile hearts, the
+# counter's body, its doors (top to bottom) and the doors' inner line.
+KITCHENS = {
+    0: dict(wall="#ffe7d3", stripe="#ffdcc2", rail="#ffb3c7", heart="#ffc2d4",
+            body="#ffb8cc", door=("#ffd3df", "#ffc0d1"), inner="#ff9fb9"),
+    1: dict(wall="#f6fae6", stripe="#e9f3cf", rail="#a3d982", heart="#ffe08a",
+            body="#a9dd8a", door=("#e2f5d2", "#c8ebb0"), inner="#86c866"),
+    2: dict(wall="#f0e8ff", stripe="#e3d6fb", rail="#b690f0", heart="#ffc6e6",
+            body="#b99aee", door=("#e6daff", "#d2c0f8"), inner="#a07ee4"),
+    3: dict(wall="#eaf5ff", stripe="#d8ecfd", rail="#86c0f2", heart="#ffd98a",
+            body="#8fc6f2", door=("#dbeeff", "#bedcfa"), inner="#6caee8"),
+    4: dict(wall="#ecf8f2", stripe="#d9f0e5", rail="#84d3b8", heart="#ffc2d4",
+            body="#93d8c0", door=("#d8f3e8", "#bbe9d7"), inner="#69c3a3"),
+}
 RAIL = 1180          # chair rail; tiles below, the table covers the lower 30 %
 TILE = 84
 
 
-def _wall(doc):
-    out = [rect(0, 0, KW, RAIL, fill="#ffe7d3")]
+def _wall(doc, c):
+    out = [rect(0, 0, KW, RAIL, fill=c["wall"])]
     stripes, dots = [], []
     x = KW / 2 % 128 - 128
     while x < KW:
@@ -30,7 +45,7 @@ def _wall(doc):
             if y < RAIL - 40:
                 dots.append(d("M", x + 32, y, "h", 0.5))
         x += 128
-    out.append(path(" ".join(stripes), fill="#ffdcc2"))
+    out.append(path(" ".join(stripes), fill=c["stripe"]))
     # Round-capped stubs draw as dots in a few bytes each.
     out.append(path(" ".join(dots), fill="none", stroke="#fff4ea", stroke_width=14, stroke_linecap="round"))
     glow = doc.radial("wall-glow", [(0, WHITE, "0.6"), (1, WHITE, "0")])
@@ -39,7 +54,7 @@ def _wall(doc):
     return out
 
 
-def _tiles():
+def _tiles(c):
     top = RAIL + 26
     out = [rect(0, top, KW, KH - top, fill="#fff7ec")]
     grout = dict(stroke="#efdcc8", stroke_width=5)
@@ -54,8 +69,8 @@ def _tiles():
         y += TILE
     out.append(path(" ".join(lines), fill="none", **grout))
     for cx in (KW / 2 - 7 * TILE, KW / 2 + 7 * TILE):
-        out.append(path(heart_d(cx, top + TILE / 2 + 2, 20), fill="#ffc2d4"))
-    out.append(rect(-10, RAIL, KW + 20, 26, fill="#ffb3c7", **OL))
+        out.append(path(heart_d(cx, top + TILE / 2 + 2, 20), fill=c["heart"]))
+    out.append(rect(-10, RAIL, KW + 20, 26, fill=c["rail"], **OL))
     return out
 
 
@@ -78,15 +93,19 @@ def _bunting():
     return out
 
 
-def kitchen():
+def kitchen(theme=0, clock_at=(-824, 160)):
     """Portrait phones see x 327..1273: wallpaper, bunting and tiles only, so
-    the character and the table stand on a calm ground. The window (left),
-    the shelves and the clock (right) sit outside that strip."""
+    the character and the table stand on a calm ground. The window (left)
+    and the shelves (right) sit outside that strip; the clock hangs low on the
+    wall right of the middle, clear of the corner buttons at every shape and wholly behind
+    the oven while it shows
+    (`clock_at` moves it)."""
+    c = KITCHENS[theme]
     doc = Document(KW, KH)
-    doc.add(*_wall(doc), *_bunting(), *_tiles())
+    doc.add(*_wall(doc, c), *_bunting(), *_tiles(c))
     doc.add(group(home.window(doc) + home.curtains(doc), "translate(-215,20)"))
     doc.add(group(home.shelves(doc), "translate(-250,60)"))
-    doc.add(group(home.clock(doc), "translate(-490,-150)"))
+    doc.add(group(home.clock(doc), "translate(%d,%d)" % clock_at))
     return doc
 
 
@@ -98,12 +117,13 @@ TOP_H = 92           # worktop thickness as seen from the front
 MODULE = 350
 
 
-def table():
+def table(theme=0):
+    c = KITCHENS[theme]
     doc = Document(TW, TH)
     top = doc.linear("top", [(0, "#ffe6be"), (1, "#f9d29c")])
     edge = doc.linear("edge", [(0, "#f6b984"), (1, "#e89c62")])
-    door = doc.linear("door", [(0, "#ffd3df"), (1, "#ffc0d1")])
-    out = [rect(-20, TOP_H - 4, TW + 40, TH, fill="#ffb8cc", **OL),
+    door = doc.linear("door", [(0, c["door"][0]), (1, c["door"][1])])
+    out = [rect(-20, TOP_H - 4, TW + 40, TH, fill=c["body"], **OL),
            rect(-20, TOP_H, TW + 40, 18, fill=OUTLINE, fill_opacity="0.14")]
     x = TW / 2 - MODULE * 4
     while x < TW:
@@ -112,7 +132,7 @@ def table():
         out.append(rect((x0 + x1) / 2 - 40, TOP_H + 58, 80, 16, r=8, fill="#ffd24d", **OL_THIN))
         out.append(rect(x0 + 16, TOP_H + 130, MODULE - 32, TH - TOP_H - 150, r=18, fill=door, **OL))
         out.append(rect(x0 + 42, TOP_H + 156, MODULE - 84, TH - TOP_H - 202, r=12, fill="none",
-                        stroke="#ff9fb9", stroke_width=6))
+                        stroke=c["inner"], stroke_width=6))
         knob_x = x1 - 52 if (x0 + x1) / 2 < TW / 2 else x0 + 52
         out.append(circle(knob_x, TOP_H + 214, 14, fill="#ffd24d", **OL_THIN))
         out.append(line(x1, TOP_H, x1, TH, stroke=OUTLINE, stroke_width=5))

@@ -10,22 +10,28 @@ from svgkit import Document, circle, d, ellipse, path, rounded_polygon
 
 
 def spilled_mix():
+    """A soft blob of batter: a thick, rounded rim, two dollops splashed beside it and a
+    glossy middle, all near white so the flavour tints it as cream, never as a dark pool."""
     doc = Document(260, 90)
-    fill = doc.linear("puddle", [(0, WHITE), (0.6, "#f4f4f7"), (1, TINT_SHADE)])
-    doc.add(shape(_wobble(120, 48, 104, 30, 31, 0.09), fill=fill, **TOL))
-    doc.add(ellipse(226, 62, 15, 8, fill=fill, **TOL))
-    doc.add(ellipse(244, 36, 7, 5, fill=fill, **dict(TOL, stroke_width=4)))
-    doc.add(path(d("M", 40, 60, "Q", 110, 80, 190, 62), fill="none", stroke=TINT_DEEP, stroke_width=6,
-                 stroke_linecap="round", opacity="0.7"))
+    fill = doc.radial("batter", [(0, WHITE), (0.7, "#fbfbfd"), (1, "#ececf2")], cx="45%", cy="40%")
+    rim = dict(TOL, stroke="#b4b4c0", stroke_width=5)
+    doc.add(shape(_wobble(118, 50, 100, 28, 31, 0.07), fill=fill, **rim))
+    # A raised ring just inside the edge: batter is thick and keeps a rounded lip.
+    doc.add(shape(_wobble(118, 47, 84, 19, 31, 0.07), fill="none", stroke=TINT_SHADE, stroke_width=5))
+    doc.add(circle(228, 60, 13, fill=fill, **rim))
+    doc.add(circle(247, 38, 7, fill=fill, **dict(rim, stroke_width=4)))
+    doc.add(circle(30, 24, 6, fill=fill, **dict(rim, stroke_width=4)))
     return doc
 
 
 def spilled_mix_layer():
+    """The spill's gloss: broad soft highlights and two sparkles."""
     doc = Document(180, 50)
-    doc.add(ellipse(70, 20, 46, 9, fill=WHITE, opacity="0.9"))
-    doc.add(ellipse(130, 30, 16, 5, fill=WHITE, opacity="0.8"))
-    doc.add(circle(30, 32, 5, fill=WHITE, opacity="0.8"))
-    doc.add(circle(158, 18, 4, fill=WHITE, opacity="0.7"))
+    doc.add(ellipse(72, 18, 50, 9, fill=WHITE, opacity="0.95"))
+    doc.add(ellipse(128, 30, 20, 6, fill=WHITE, opacity="0.85"))
+    doc.add(circle(36, 30, 6, fill=WHITE, opacity="0.9"))
+    doc.add(circle(160, 16, 5, fill=WHITE, opacity="0.85"))
+    doc.add(circle(100, 36, 3, fill=WHITE, opacity="0.8"))
     return doc
 
 
