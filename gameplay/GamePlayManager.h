@@ -196,8 +196,9 @@ public:
     // gliding, the oven).
     std::optional<MeboCore::HintStep> NextHint() const;
     // Until the six ingredients are in, the play button (which skips the mixing) is drawn
-    // smaller and faded, so it is still there for a grown-up but does not call the child.
-    static constexpr float CALM_PLAY_SCALE = 0.8f, CALM_PLAY_ALPHA = 0.55f;
+    // faded and without its pulse, so it is still there for a grown-up but does not call the
+    // child; it keeps its size, a fingertip wide on every screen.
+    static constexpr float CALM_PLAY_SCALE = 1.f, CALM_PLAY_ALPHA = 0.55f;
     bool PlayButtonCalm() const { return playCalm_; }
 
     bool HandleMessage(std::string_view operation) override;
