@@ -182,10 +182,7 @@ TEST_F(BakingTest, APanLetGoAwayFromTheOvenComesBackToItsPlaceAndSize) {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(SkipToFlavours());
     ApplyFlavour(0);
-    ASSERT_TRUE(h.Tap(kPlay));
-    ASSERT_TRUE(h.RunUntil([this] { return BowlTakesTouch(); }, 3));
-    ASSERT_TRUE(h.Drag(kBowl, kTable + "/BowlTarget", 0.8));
-    ASSERT_TRUE(h.RunUntil([this] { return PanTakesTouch(); }, 6));
+    ASSERT_TRUE(Pour());
     Object* pan = h.Find(kTable + "/Pan");
     const engine::Vec3 home = pan->transform.position();
     const float scale = pan->transform.localScale.x;

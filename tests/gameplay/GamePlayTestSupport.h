@@ -202,13 +202,16 @@ struct GamePlayFixture : ::testing::Test {
         PullOnto(n, kSilhouettes + "/Flour", 0.8);
         h.RunSeconds(1.5);
     }
-    // Play, then the bowl poured into the pan, the pan into the oven, and the cake out of it:
-    // ends with the cup panel in.
-    bool PourAndBake() {
+    // Play, then the bowl poured into the pan: ends with the pan ready to go into the oven.
+    bool Pour() {
         if (!h.Tap(kPlay)) return false;
         if (!h.RunUntil([this] { return BowlTakesTouch(); }, 3)) return false;
         if (!h.Drag(kBowl, kTable + "/BowlTarget", 0.8)) return false;
-        if (!h.RunUntil([this] { return PanTakesTouch(); }, 6)) return false;
+        return h.RunUntil([this] { return PanTakesTouch(); }, 6);
+    }
+    // The pour, the pan into the oven, and the cake out of it: ends with the cup panel in.
+    bool PourAndBake() {
+        if (!Pour()) return false;
         if (!h.Drag(kTable + "/Pan", kOven + "/Inside/PanTarget", 1)) return false;
         return h.RunUntil([this] { return gm()->currentState == State::CakeAfterOven; }, 4) && RowSettled(10);
     }

@@ -45,10 +45,7 @@ TEST_F(KitchenAnswersTest, EveryPieceAnswersATap) {
         if (std::string(step) == "pour") {
             ASSERT_TRUE(SkipToFlavours());
             ApplyFlavour(0);
-            ASSERT_TRUE(h.Tap(kPlay));
-            ASSERT_TRUE(h.RunUntil([this] { return BowlTakesTouch(); }, 3));
-            ASSERT_TRUE(h.Drag(kBowl, kTable + "/BowlTarget", 0.8));
-            ASSERT_TRUE(h.RunUntil([this] { return PanTakesTouch(); }, 6));
+            ASSERT_TRUE(Pour());
         } else if (std::string(step) == "cups") {
             ASSERT_TRUE(h.Drag(kTable + "/Pan", kOven + "/Inside/PanTarget", 1));
             ASSERT_TRUE(h.RunUntil([this] { return state() == State::CakeAfterOven; }, 4) && RowSettled(10));
