@@ -1,5 +1,6 @@
 // Pouring the batter into the pan, the oven, and the baked cake coming out.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Tween.h"
 #include "engine/fx/ParticleSystem.h"
@@ -146,6 +147,20 @@ void GamePlayManager::ZoomInOven() {
     if (table && screen)
         ovenZoom = OvenZoomFor(screen->transform.size().y, zoomObject->transform.localPosition().y,
                                table->transform.localPosition().y + kWorktopTop * table->transform.localScale.y);
+    // Nor may the zoom push the character out at a side of the screen.
+    const Object* character = characterPos ? characterPos->GetChild(0) : nullptr;
+    if (character && screen && zoomObject->parent() && zoomObject->transform.localScale.x > 0) {
+        const Transform& space = zoomObject->parent()->transform;
+        const float centre = zoomObject->transform.localPosition().x, now = zoomObject->transform.localScale.x;
+        const float half = screen->transform.size().x / 2;
+        Vec3 corners[4];
+        character->transform.GetWorldCorners(corners);
+        for (const Vec3& c : corners) {
+            const float reach = (space.WorldToLocal({c.x, c.y}).x - centre) / now;  // at zoom 1
+            const float room = reach > 0 ? half - centre : half + centre;
+            if (std::abs(reach) > 1e-3f && room > 0) ovenZoom = std::min(ovenZoom, std::max(1.f, room / std::abs(reach)));
+        }
+    }
     TweenOptions zoom = TweenOptions::Over(0.5f, Ease::Linear);
     zoom.delay = 0.5f;
     zoom.isLocal = true;

@@ -114,6 +114,9 @@ TEST_P(KitchenFraming, EveryStepOfTheLoopIsWholeOnScreenAndBigEnoughToTouch) {
     h.RunSeconds(1.5);
     ExpectButtons(h, s, "baking");
     EXPECT_GT(gm()->zoomObject->transform.localScale.x, 1.2f) << "zoomed in";
+    const touch::ScreenRect baker = touch::RectOnScreen(*character);
+    EXPECT_GE(baker.left, -touch::kEdgeSlack) << "the character is whole while baking";
+    EXPECT_LE(baker.right, s.width + touch::kEdgeSlack) << "the character is whole while baking";
     EXPECT_LT(touch::RectOnScreen(*h.Find(kTable + "/Worktop")).top, s.height - 0.03f * s.height) << "the worktop";
 
     // The decorating panels: the row, the buttons and the cupcake the pieces go on.
