@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 
 #include "engine/core/Routine.h"
 #include "engine/io/Http.h"
@@ -96,6 +98,8 @@ void Utils::LoadEditorForcePlatformIfNeeded() {
 
 bool Utils::IsPortrait() { return Screen::width() < Screen::height(); }
 bool Utils::IsLandscape() { return Screen::width() > Screen::height(); }
+float Utils::RockSwing(float t) { return std::sin(t * 3 * 2 * std::numbers::pi_v<float>) * (1 - t); }
+
 float Utils::GetScreenAspectRatio() { return float(Screen::width()) / float(Screen::height()); }
 bool Utils::IsVeryTallScreen() { return GetScreenAspectRatio() <= Ratios::VERY_TALL_SCREEN; }
 bool Utils::IsTallScreen() { return GetScreenAspectRatio() <= Ratios::TALL_SCREEN; }

@@ -32,6 +32,10 @@ public:
     // Reads the forced platform once (editor runs only), logs it and deletes the key.
     static void LoadEditorForcePlatformIfNeeded();
 
+    // The angle, as a share of its widest, of a rock that dies away over t from 0 to 1: three
+    // swings, 0 at both ends. What wiggles to answer a touch rocks by it.
+    static float RockSwing(float t);
+
     // Screen shape, from the current screen size in pixels.
     static bool IsPortrait();
     static bool IsLandscape();

@@ -1,10 +1,9 @@
 #include "gameplay/TapAnswer.h"
 
-#include <cmath>
-#include <numbers>
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "frame/Utils.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/GameSound.h"
 #include "gameplay/Ingredient.h"
@@ -94,10 +93,7 @@ void TapAnswer::Update() {
     if (Busy()) return StopWiggle();
     wiggleTime_ += Time::deltaTime();
     if (wiggleTime_ >= kWiggleSeconds) return StopWiggle();
-    // Three swings that die away.
-    const float t = wiggleTime_ / kWiggleSeconds;
-    const float swing = std::sin(t * 3 * 2 * std::numbers::pi_v<float>) * (1 - t);
-    transform().localRotation = restRotation_ + wiggleDegrees * swing;
+    transform().localRotation = restRotation_ + wiggleDegrees * MeboCore::Utils::RockSwing(wiggleTime_ / kWiggleSeconds);
 }
 
 void TapAnswer::StopWiggle() {

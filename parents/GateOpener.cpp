@@ -1,8 +1,7 @@
 #include "parents/GateOpener.h"
 
-#include <cmath>
-#include <numbers>
 
+#include "frame/Utils.h"
 #include "parents/ParentalControl.h"
 
 namespace MeboCore {
@@ -11,7 +10,6 @@ ENGINE_REGISTER_COMPONENT(GateOpener);
 namespace {
 
 constexpr float kWiggleSeconds = 0.45f;
-constexpr float kWiggleSwings = 3;
 
 // Rocks the object about its pivot a few times, fading out, and leaves it upright.
 engine::TweenHandle Rock(engine::Object* o, float degrees) {
@@ -20,7 +18,7 @@ engine::TweenHandle Rock(engine::Object* o, float degrees) {
     options.ignoreTimeScale = true;
     options.onComplete = [o] { o->transform.localRotation = 0; };
     return engine::Tweens::ValueTo(o, 0, 1, [o, degrees](float t) {
-        o->transform.localRotation = degrees * (1 - t) * std::sin(t * kWiggleSwings * 2 * std::numbers::pi_v<float>);
+        o->transform.localRotation = degrees * Utils::RockSwing(t);
     }, options);
 }
 
